@@ -1,0 +1,62 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct SlotEntry {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct Table {
+    std::vector<SlotEntry> slots{SlotEntry{}}; // slot 0 is never used, so a zeroed handle is always empty
+    std::vector<uint32_t> freeSlots;
+    int32_t nextInstanceId = 1;
+    size_t live = 0;
+};
+
+Table& TheTable() {
+    static Table table;
+    return table;
+}
+} // namespace
+
+Object::Object() {
+    Table& table = TheTable();
+    instanceId_ = table.nextInstanceId++;
+    if (table.freeSlots.empty()) {
+        slot_ = static_cast<uint32_t>(table.slots.size());
+        table.slots.push_back({});
+    } else {
+        slot_ = table.freeSlots.back();
+        table.freeSlots.pop_back();
+    }
+    SlotEntry& slot = table.slots[slot_];
+    slot.object = this;
+    generation_ = slot.generation;
+    ++table.live;
+}
+
+Object::~Object() {
+    Table& table = TheTable();
+    SlotEntry& slot = table.slots[slot_];
+    slot.object = nullptr;
+    ++slot.generation;
+    table.freeSlots.push_back(slot_);
+    --table.live;
+}
+
+Object* ObjectTable::Resolve(uint32_t slot, uint32_t generation) {
+    const Table& table = TheTable();
+    if (slot == 0 || slot >= table.slots.size()) {
+        return nullptr;
+    }
+    const SlotEntry& entry = table.slots[slot];
+    return entry.generation == generation ? entry.object : nullptr;
+}
+
+size_t ObjectTable::LiveCount() { return TheTable().live; }
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The root of everything a handle can point at: scene objects, components and data assets.
+// Each object takes a slot in one table; a handle names the slot and its generation, so it can tell
+// whether its target still lives.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Unique in the run, never reused.
+    int32_t GetInstanceID() const { return instanceId_; }
+    uint32_t Slot() const { return slot_; }
+    uint32_t Generation() const { return generation_; }
+
+    const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+private:
+    std::string name_;
+    int32_t instanceId_;
+    uint32_t slot_;
+    uint32_t generation_;
+};
+
+// The slot table. Lookups are an index and a compare.
+class ObjectTable {
+public:
+    static Object* Resolve(uint32_t slot, uint32_t generation);
+    // Objects ever created and still alive, for leak checks in tests.
+    static size_t LiveCount();
+};
+
+} // namespace engine

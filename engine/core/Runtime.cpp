@@ -1,0 +1,609 @@
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/task/Delays.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+
+int64_t ToNanos(double seconds) { return std::llround(seconds * 1e9); }
+
+void LogCurrentError() { Log::Error(DescribeError(std::current_exception())); }
+
+Task<> DestroyLater(Handle<SceneObject> target, int64_t milliseconds) {
+    co_await DelayMilliseconds(milliseconds);
+    if (SceneObject* object = target.Get()) {
+        object->GetRuntime().Destroy(*object);
+    }
+}
+} // namespace
+
+Runtime::Runtime(RuntimeSettings settings)
+    : settings_(std::move(settings)), random_(settings_.seed), previous_(g_current) {
+    g_current = this;
+    dataDirectory_ = ResolveDataDirectory(settings_.dataDirectory);
+    scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+    activeScene_ = scenes_.back().get();
+    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+    keptScene_ = scenes_.back().get();
+}
+
+Runtime::~Runtime() {
+    // Waiting tasks first (their frames may hold handles), then the objects, then the systems that the
+    // objects' components were registered with.
+    scheduler_.Clear();
+    detail::PromiseBase::DestroyAllSuspended();
+    components_.clear();
+    startQueue_.clear();
+    objects_.clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+Runtime& Runtime::Current() {
+    if (g_current == nullptr) {
+        throw InvalidOperationError("no runtime is running");
+    }
+    return *g_current;
+}
+
+bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- frames
+
+void Runtime::StepFrame() { RunFrame(settings_.headlessFrameSeconds); }
+
+void Runtime::StepFrame(double unscaledSeconds) { RunFrame(std::max(0.0, unscaledSeconds)); }
+
+void Runtime::StepFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        StepFrame();
+    }
+}
+
+void Runtime::StepSeconds(double gameSeconds) {
+    const int64_t target = gameTimeNs_ + ToNanos(gameSeconds);
+    while (gameTimeNs_ < target) {
+        if (timeScale_ <= 0.0f) {
+            throw InvalidOperationError("game time does not advance while the time scale is 0");
+        }
+        StepFrame();
+    }
+}
+
+void Runtime::SetTimeScale(float scale) {
+    if (!(scale >= 0.0f) || std::isinf(scale)) {
+        throw ArgumentError("the time scale must be finite and not negative");
+    }
+    timeScale_ = scale;
+}
+
+template <typename Step>
+void Runtime::Invoke(Component& component, Step step) {
+    try {
+        step(component);
+    } catch (...) {
+        LogCurrentError();
+    }
+}
+
+void Runtime::RunFrame(double unscaledSeconds) {
+    ++frame_;
+    unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
+    realTimeNs_ += ToNanos(unscaledSeconds);
+    const double scaled = std::min(unscaledSeconds, static_cast<double>(settings_.maximumDeltaTime)) * timeScale_;
+    deltaTime_ = static_cast<float>(scaled);
+    gameTimeNs_ += ToNanos(scaled);
+    scheduler_.BeginFrame(frame_, gameTimeNs_, realTimeNs_);
+
+    auto eachSystem = [this](auto call) {
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            try {
+                call(*systems_[i]);
+            } catch (...) {
+                LogCurrentError();
+            }
+        }
+    };
+
+    eachSystem([](EngineSystem& s) { s.OnInput(); });
+    fixedAccumulator_ += scaled;
+    RunFixedSteps();
+    RunStarts();
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsActiveAndEnabled()) {
+            Invoke(*c, [](Component& x) { x.Update(); });
+        }
+    }
+    scheduler_.RunDue();
+    eachSystem([](EngineSystem& s) { s.OnAfterUpdate(); });
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsActiveAndEnabled()) {
+            Invoke(*c, [](Component& x) { x.LateUpdate(); });
+        }
+    }
+    eachSystem([](EngineSystem& s) { s.OnDraw(); });
+    EndOfFrame();
+}
+
+void Runtime::RunFixedSteps() {
+    const double step = settings_.fixedDeltaTime;
+    // Never more than a few steps in one frame, so a slow frame cannot snowball.
+    constexpr int kMaxStepsPerFrame = 8;
+    int steps = 0;
+    while (fixedAccumulator_ >= step && steps < kMaxStepsPerFrame) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        inFixedStep_ = true;
+        for (size_t i = 0, n = components_.size(); i < n; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->IsActiveAndEnabled()) {
+                Invoke(*c, [](Component& x) { x.FixedUpdate(); });
+            }
+        }
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            try {
+                systems_[i]->OnSimulate(settings_.fixedDeltaTime);
+            } catch (...) {
+                LogCurrentError();
+            }
+        }
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            try {
+                systems_[i]->OnAfterSimulate();
+            } catch (...) {
+                LogCurrentError();
+            }
+        }
+        inFixedStep_ = false;
+    }
+    if (steps == kMaxStepsPerFrame) {
+        fixedAccumulator_ = std::min(fixedAccumulator_, step);
+    }
+}
+
+void Runtime::RunStarts() {
+    // Components enabled by a first-frame step start in this same phase.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        c->startQueued_ = false;
+        if (!c->started_ && !c->dead_ && c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            Invoke(*c, [](Component& x) { x.Start(); });
+        }
+    }
+    startQueue_.clear();
+}
+
+void Runtime::EndOfFrame() {
+    DestroyPending();
+    FreeDestroyed();
+    if (pendingLoad_ >= 0) {
+        const int index = pendingLoad_;
+        pendingLoad_ = -1;
+        PerformSceneLoad(index);
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Runtime::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
+    SceneObject& object = *objects_.back();
+    object.SetName(std::move(name));
+    if (parent != nullptr) {
+        object.transform_->parent_ = parent;
+        parent->children_.push_back(object.transform_);
+    } else {
+        SetRoot(object, activeScene_);
+    }
+    RefreshActivation(object);
+    return object;
+}
+
+void Runtime::SetRoot(SceneObject& object, Scene* scene) {
+    object.scene_ = scene;
+    if (scene != nullptr) {
+        scene->roots_.push_back(&object);
+    }
+}
+
+Scene& Runtime::SceneOf(const SceneObject& object) const {
+    const SceneObject* root = &object;
+    while (root->transform_->parent_ != nullptr) {
+        root = &root->transform_->parent_->GetObject();
+    }
+    return *root->scene_;
+}
+
+void Runtime::OnParentChanged(SceneObject& object, Transform* oldParent) {
+    if (oldParent == nullptr && object.scene_ != nullptr) {
+        auto& roots = object.scene_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+        object.scene_ = nullptr;
+    }
+    if (object.transform_->parent_ == nullptr) {
+        // An object taken out of a tree stays in the scene of the tree it left.
+        SetRoot(object, oldParent != nullptr ? &SceneOf(oldParent->GetObject()) : activeScene_);
+    }
+    RefreshActivation(object);
+}
+
+void Runtime::DontDestroyOnLoad(SceneObject& object) {
+    SceneObject& root = object.transform_->Root().GetObject();
+    if (root.scene_ == keptScene_) {
+        return;
+    }
+    auto& roots = root.scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    SetRoot(root, keptScene_);
+}
+
+void Runtime::Destroy(SceneObject& object) {
+    if (object.pendingDestroy_) {
+        return;
+    }
+    object.pendingDestroy_ = true;
+    destroyObjects_.push_back(&object);
+}
+
+void Runtime::Destroy(Component& component) {
+    if (&component == component.owner_->transform_) {
+        throw InvalidOperationError("a transform is destroyed with its object, not alone");
+    }
+    if (component.pendingDestroy_) {
+        return;
+    }
+    component.pendingDestroy_ = true;
+    destroyComponents_.push_back(&component);
+}
+
+void Runtime::Destroy(SceneObject& object, float delaySeconds) {
+    FireAndForget(DestroyLater(Handle<SceneObject>(&object), SecondsToMilliseconds(delaySeconds)));
+}
+
+void Runtime::DestroyPending() {
+    // Destruction steps may destroy more; keep going until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<SceneObject*> objects;
+        objects.swap(destroyObjects_);
+        std::vector<Component*> components;
+        components.swap(destroyComponents_);
+        for (SceneObject* object : objects) {
+            if (object->dead_) {
+                continue;
+            }
+            Deactivate(*object);
+            std::vector<SceneObject*> tree{object};
+            for (size_t i = 0; i < tree.size(); ++i) {
+                for (Transform* child : tree[i]->transform_->children_) {
+                    tree.push_back(&child->GetObject());
+                }
+            }
+            for (SceneObject* member : tree) {
+                for (const auto& c : member->components_) {
+                    if (c->awoken_ && !c->dead_ && c.get() != member->transform_) {
+                        Invoke(*c, [](Component& x) { x.OnDestroy(); });
+                    }
+                }
+            }
+            if (object->transform_->parent_ != nullptr) {
+                object->transform_->DetachFromParent();
+            } else if (object->scene_ != nullptr) {
+                auto& roots = object->scene_->roots_;
+                roots.erase(std::remove(roots.begin(), roots.end(), object), roots.end());
+            }
+            for (SceneObject* member : tree) {
+                member->dead_ = true;
+                for (const auto& c : member->components_) {
+                    c->dead_ = true;
+                }
+            }
+            anyFreed_ = true;
+        }
+        for (Component* component : components) {
+            if (component->dead_) {
+                continue;
+            }
+            if (component->owner_->activeInHierarchy_) {
+                CallDisable(*component);
+            }
+            if (component->awoken_) {
+                Invoke(*component, [](Component& x) { x.OnDestroy(); });
+            }
+            component->dead_ = true;
+            anyFreed_ = true;
+        }
+    }
+}
+
+void Runtime::FreeDestroyed() {
+    if (!anyFreed_) {
+        return;
+    }
+    anyFreed_ = false;
+    auto isDead = [](const Component* c) { return c->dead_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), isDead), components_.end());
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDead), startQueue_.end());
+    for (const auto& object : objects_) {
+        if (!object->dead_) {
+            auto& list = object->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->dead_; }), list.end());
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->dead_; }),
+                   objects_.end());
+}
+
+SceneObject* Runtime::FindObjectByName(const std::string& name) const {
+    for (const auto& object : objects_) {
+        if (object->activeInHierarchy_ && !object->dead_ && object->GetName() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Runtime::FindWithTag(const std::string& tag) const {
+    for (const auto& object : objects_) {
+        if (object->activeInHierarchy_ && !object->dead_ && object->tag_ == tag) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- activation
+
+void Runtime::BeginActivationBatch() { ++batchDepth_; }
+
+void Runtime::EndActivationBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) {
+        return;
+    }
+    std::vector<Component*> pending;
+    pending.swap(batchComponents_);
+    CallAwakeAndEnable(pending);
+}
+
+void Runtime::OnComponentAdded(SceneObject& object, Component& component) {
+    if (component.ticks_) {
+        components_.push_back(&component);
+    }
+    if (!object.activeInHierarchy_) {
+        return; // its creation step waits for the object's first activation
+    }
+    if (batchDepth_ > 0) {
+        batchComponents_.push_back(&component);
+    } else {
+        CallAwakeAndEnable({&component});
+    }
+}
+
+void Runtime::RefreshActivation(SceneObject& object) {
+    const Transform* parent = object.transform_->parent_;
+    const bool parentActive = parent == nullptr || parent->GetObject().activeInHierarchy_;
+    const bool shouldBeActive = parentActive && object.activeSelf_;
+    if (shouldBeActive == object.activeInHierarchy_) {
+        return;
+    }
+    if (shouldBeActive) {
+        std::vector<SceneObject*> becameActive;
+        CollectBecomingActive(object, becameActive);
+        Activate(becameActive);
+    } else {
+        Deactivate(object);
+    }
+}
+
+void Runtime::CollectBecomingActive(SceneObject& object, std::vector<SceneObject*>& out) {
+    object.activeInHierarchy_ = true;
+    out.push_back(&object);
+    for (Transform* child : object.transform_->children_) {
+        SceneObject& childObject = child->GetObject();
+        if (childObject.activeSelf_ && !childObject.activeInHierarchy_) {
+            CollectBecomingActive(childObject, out);
+        }
+    }
+}
+
+void Runtime::Activate(std::vector<SceneObject*>& becameActive) {
+    std::vector<Component*> components;
+    for (SceneObject* object : becameActive) {
+        for (const auto& c : object->components_) {
+            if (c.get() != object->transform_) {
+                components.push_back(c.get());
+            }
+        }
+    }
+    if (batchDepth_ > 0) {
+        batchComponents_.insert(batchComponents_.end(), components.begin(), components.end());
+    } else {
+        CallAwakeAndEnable(components);
+    }
+}
+
+void Runtime::CallAwakeAndEnable(const std::vector<Component*>& components) {
+    // Every creation step of the batch before any of its enable steps. A step may switch objects off
+    // again, so each call checks that its component is still active.
+    for (Component* c : components) {
+        if (!c->awoken_ && !c->dead_ && c->owner_->activeInHierarchy_) {
+            c->awoken_ = true;
+            Invoke(*c, [](Component& x) { x.Awake(); });
+        }
+    }
+    for (Component* c : components) {
+        if (c->awoken_ && !c->dead_ && c->IsActiveAndEnabled()) {
+            CallEnable(*c);
+        }
+    }
+}
+
+void Runtime::CallEnable(Component& component) {
+    if (component.enableNotified_) {
+        return;
+    }
+    component.enableNotified_ = true;
+    Invoke(component, [](Component& x) { x.OnEnable(); });
+    QueueStart(component);
+}
+
+void Runtime::QueueStart(Component& component) {
+    if (!component.started_ && !component.startQueued_ && component.ticks_) {
+        component.startQueued_ = true;
+        startQueue_.push_back(&component);
+    }
+}
+
+void Runtime::CallDisable(Component& component) {
+    if (!component.enableNotified_) {
+        return;
+    }
+    component.enableNotified_ = false;
+    Invoke(component, [](Component& x) { x.OnDisable(); });
+}
+
+void Runtime::Deactivate(SceneObject& root) {
+    if (!root.activeInHierarchy_) {
+        return;
+    }
+    std::vector<SceneObject*> tree;
+    tree.push_back(&root);
+    for (size_t i = 0; i < tree.size(); ++i) {
+        tree[i]->activeInHierarchy_ = false;
+        for (Transform* child : tree[i]->transform_->children_) {
+            if (child->GetObject().activeInHierarchy_) {
+                tree.push_back(&child->GetObject());
+            }
+        }
+    }
+    for (SceneObject* object : tree) {
+        for (size_t i = 0; i < object->components_.size(); ++i) {
+            CallDisable(*object->components_[i]);
+        }
+    }
+}
+
+void Runtime::SetComponentEnabled(Component& component, bool enabled) {
+    if (component.enabled_ == enabled) {
+        return;
+    }
+    component.enabled_ = enabled;
+    if (!component.owner_->activeInHierarchy_ || !component.awoken_) {
+        return;
+    }
+    if (enabled) {
+        CallEnable(component);
+    } else {
+        CallDisable(component);
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+
+void Runtime::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        throw ArgumentError("no scene with build index " + std::to_string(buildIndex));
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void Runtime::LoadSceneNow(int buildIndex) {
+    LoadScene(buildIndex);
+    pendingLoad_ = -1;
+    PerformSceneLoad(buildIndex);
+}
+
+void Runtime::PerformSceneLoad(int buildIndex) {
+    const SceneEntry& entry = buildList_.at(static_cast<size_t>(buildIndex));
+    Log::Info("Loading scene " + std::to_string(buildIndex) + " \"" + entry.name + "\"");
+
+    // The old scenes: every disable step, then every destruction step, then the memory.
+    std::vector<Scene*> unloading;
+    for (const auto& scene : scenes_) {
+        if (scene.get() != keptScene_) {
+            unloading.push_back(scene.get());
+        }
+    }
+    for (Scene* scene : unloading) {
+        const std::vector<SceneObject*> roots = scene->roots_;
+        for (SceneObject* root : roots) {
+            Deactivate(*root);
+        }
+    }
+    for (Scene* scene : unloading) {
+        const std::vector<SceneObject*> roots = scene->roots_;
+        for (SceneObject* root : roots) {
+            Destroy(*root);
+        }
+    }
+    DestroyPending();
+    FreeDestroyed();
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
+                                 [this](const auto& scene) { return scene.get() != keptScene_; }),
+                  scenes_.end());
+
+    scenes_.push_back(std::make_unique<Scene>(entry.name, buildIndex));
+    Scene& scene = *scenes_.back();
+    activeScene_ = &scene;
+    BeginActivationBatch();
+    try {
+        if (entry.build) {
+            entry.build(*this, scene);
+        }
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            systems_[i]->OnSceneBuilt(scene);
+        }
+    } catch (...) {
+        LogCurrentError();
+    }
+    EndActivationBatch();
+
+    // Handlers may add or remove handlers; those added now are not called for this load.
+    const std::vector<HandlerEntry> handlers = sceneLoadedHandlers_;
+    for (const HandlerEntry& entryHandler : handlers) {
+        const bool stillRegistered =
+            std::any_of(sceneLoadedHandlers_.begin(), sceneLoadedHandlers_.end(),
+                        [&](const HandlerEntry& h) { return h.id == entryHandler.id; });
+        if (!stillRegistered) {
+            continue;
+        }
+        try {
+            entryHandler.handler(scene, LoadSceneMode::Single);
+        } catch (...) {
+            LogCurrentError();
+        }
+    }
+}
+
+int Runtime::AddSceneLoadedHandler(SceneLoadedHandler handler) {
+    const int id = nextHandlerId_++;
+    sceneLoadedHandlers_.push_back({id, std::move(handler)});
+    return id;
+}
+
+void Runtime::RemoveSceneLoadedHandler(int id) {
+    auto& list = sceneLoadedHandlers_;
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const HandlerEntry& h) { return h.id == id; }),
+               list.end());
+}
+
+// ---------------------------------------------------------------- systems
+
+EngineSystem& Runtime::AddSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    return *systems_.back();
+}
+
+} // namespace engine

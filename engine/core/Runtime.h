@@ -1,0 +1,227 @@
+#pragma once
+// The engine's world: every scene object, the loaded scenes, the clocks, the random generator, the task
+// scheduler and the service systems, and the frame loop that drives them in a fixed order.
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/task/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+struct RuntimeSettings {
+    uint64_t seed = 1;
+    bool headless = true;
+    double headlessFrameSeconds = 1.0 / 60.0;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f; // a long stall is not replayed as one huge frame
+    std::string dataDirectory;             // empty: the per-user default
+};
+
+// A scene of the build list: its name and how to populate it.
+struct SceneEntry {
+    std::string name;
+    std::function<void(Runtime&, Scene&)> build;
+};
+
+using SceneLoadedHandler = std::function<void(Scene&, LoadSceneMode)>;
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeSettings settings = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+    const RuntimeSettings& Settings() const { return settings_; }
+
+    // ---- frames
+    // One frame of the headless length.
+    void StepFrame();
+    // One frame whose real length was measured by the caller (the window's loop).
+    void StepFrame(double unscaledSeconds);
+    void StepFrames(int count);
+    // Frames until at least this much game time has passed.
+    void StepSeconds(double gameSeconds);
+
+    // ---- objects
+    // A new active object in the active scene, or under the parent.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Deferred to the end of the frame. A destroyed object takes its children and components with it.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void Destroy(SceneObject& object, float delaySeconds);
+    void DontDestroyOnLoad(SceneObject& object);
+
+    // While a batch is open, objects that become active wait: when the outermost batch closes every
+    // creation step runs, then every enable step (scene loads and clones build inside one).
+    void BeginActivationBatch();
+    void EndActivationBatch();
+
+    SceneObject* FindObjectByName(const std::string& name) const;
+    SceneObject* FindWithTag(const std::string& tag) const;
+    // The first live, active and enabled component of the type, in creation order.
+    template <typename T>
+    T* FindFirstComponent() const {
+        for (Component* component : components_) {
+            if (!component->pendingDestroy_ && component->IsActiveAndEnabled()) {
+                if (T* match = dynamic_cast<T*>(component)) {
+                    return match;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        for (Component* component : components_) {
+            if (includeInactive || component->IsActiveAndEnabled()) {
+                if (T* match = dynamic_cast<T*>(component)) {
+                    out.push_back(match);
+                }
+            }
+        }
+    }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // ---- scenes
+    void SetBuildList(std::vector<SceneEntry> scenes);
+    const std::vector<SceneEntry>& BuildList() const { return buildList_; }
+    // Replaces the loaded scenes at the end of this frame; objects kept across loads stay.
+    void LoadScene(int buildIndex);
+    // Loads at once, outside any frame (start-up and tests).
+    void LoadSceneNow(int buildIndex);
+    Scene& ActiveScene() const { return *activeScene_; }
+    Scene& KeptScene() const { return *keptScene_; }
+    int AddSceneLoadedHandler(SceneLoadedHandler handler);
+    void RemoveSceneLoadedHandler(int id);
+
+    // ---- time
+    float DeltaTime() const { return deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+    double GameTime() const { return static_cast<double>(gameTimeNs_) * 1e-9; }
+    double RealTime() const { return static_cast<double>(realTimeNs_) * 1e-9; }
+    int64_t FrameCount() const { return frame_; }
+    float FixedDeltaTime() const { return settings_.fixedDeltaTime; }
+    bool InFixedStep() const { return inFixedStep_; }
+
+    // ---- application
+    Random& GetRandom() { return random_; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
+    const std::string& PersistentDataPath() const { return dataDirectory_; }
+    void SetPersistentDataPath(std::string path) { dataDirectory_ = std::move(path); }
+    Scheduler& GetScheduler() { return scheduler_; }
+
+    // ---- systems
+    template <typename T>
+    T& GetSystem() {
+        for (const auto& system : systems_) {
+            if (auto* match = dynamic_cast<T*>(system.get())) {
+                return *match;
+            }
+        }
+        return static_cast<T&>(AddSystem(std::make_unique<T>(*this)));
+    }
+    template <typename T>
+    T* FindSystem() const {
+        for (const auto& system : systems_) {
+            if (auto* match = dynamic_cast<T*>(system.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
+
+    // ---- engine internals used by SceneObject, Component and Transform
+    void OnComponentAdded(SceneObject& object, Component& component);
+    void RefreshActivation(SceneObject& object);
+    void SetComponentEnabled(Component& component, bool enabled);
+    void OnParentChanged(SceneObject& object, Transform* oldParent);
+    Scene& SceneOf(const SceneObject& object) const;
+
+private:
+    void RunFrame(double unscaledSeconds);
+    void RunFixedSteps();
+    void RunStarts();
+    void EndOfFrame();
+    void DestroyPending();
+    void PerformSceneLoad(int buildIndex);
+    void FreeDestroyed();
+    void Activate(std::vector<SceneObject*>& becameActive);
+    void Deactivate(SceneObject& root);
+    void CollectBecomingActive(SceneObject& object, std::vector<SceneObject*>& out);
+    void CallAwakeAndEnable(const std::vector<Component*>& components);
+    void CallEnable(Component& component);
+    void QueueStart(Component& component);
+    void CallDisable(Component& component);
+    template <typename Step>
+    void Invoke(Component& component, Step step);
+    void SetRoot(SceneObject& object, Scene* scene);
+
+    RuntimeSettings settings_;
+    Scheduler scheduler_;
+    Random random_;
+    std::vector<std::unique_ptr<SceneObject>> objects_; // creation order
+    std::vector<Component*> components_;                // creation order, transforms left out
+    std::vector<Component*> startQueue_;
+    std::vector<SceneObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Component*> batchComponents_;
+    int batchDepth_ = 0;
+    bool anyFreed_ = false;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* keptScene_ = nullptr;
+    std::vector<SceneEntry> buildList_;
+    int pendingLoad_ = -1;
+    struct HandlerEntry {
+        int id;
+        SceneLoadedHandler handler;
+    };
+    std::vector<HandlerEntry> sceneLoadedHandlers_;
+    int nextHandlerId_ = 1;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+    int64_t frame_ = 0;
+    int64_t gameTimeNs_ = 0;
+    int64_t realTimeNs_ = 0;
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    float timeScale_ = 1.0f;
+    double fixedAccumulator_ = 0.0;
+    bool inFixedStep_ = false;
+    int targetFrameRate_ = -1;
+    std::string dataDirectory_;
+    Runtime* previous_;
+};
+
+// Static access to the running runtime's clocks, as game code reads them.
+struct Time {
+    static float DeltaTime() { return Runtime::Current().DeltaTime(); }
+    static float UnscaledDeltaTime() { return Runtime::Current().UnscaledDeltaTime(); }
+    static float TimeScale() { return Runtime::Current().TimeScale(); }
+    static void SetTimeScale(float scale) { Runtime::Current().SetTimeScale(scale); }
+    static double GameTime() { return Runtime::Current().GameTime(); }
+    static double RealTime() { return Runtime::Current().RealTime(); }
+    static int64_t FrameCount() { return Runtime::Current().FrameCount(); }
+};
+
+// The one shared generator of the running runtime.
+inline Random& SharedRandom() { return Runtime::Current().GetRandom(); }
+
+} // namespace engine

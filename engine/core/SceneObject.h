@@ -1,0 +1,103 @@
+#pragma once
+// An object of a scene: a name, a tag, a layer, its own active flag, its transform and its components.
+// The runtime owns every object; parent and children are links, not ownership.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+class SceneObject final : public Object {
+public:
+    Transform& GetTransform() const { return *transform_; }
+    Runtime& GetRuntime() const { return *runtime_; }
+    Scene* GetScene() const;
+
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Enable and disable steps of the affected components run inside this call.
+    void SetActive(bool active);
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        AddComponent(std::move(component));
+        return added;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component);
+
+    // The first component of the type (a class or an interface), or null.
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (T* match = dynamic_cast<T*>(component.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& component : components_) {
+            if (T* match = dynamic_cast<T*>(component.get())) {
+                out.push_back(match);
+            }
+        }
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    size_t ChildCount() const;
+    SceneObject& Child(size_t index) const;
+
+private:
+    friend class Runtime;
+    explicit SceneObject(Runtime& runtime);
+
+    Runtime* runtime_;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr; // meaningful on roots; children belong to their root's scene
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool pendingDestroy_ = false;
+    bool dead_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) {
+        return nullptr;
+    }
+    if (T* own = GetComponent<T>()) {
+        return own;
+    }
+    for (size_t i = 0, n = ChildCount(); i < n; ++i) {
+        if (T* found = Child(i).template GetComponentInChildren<T>(includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+} // namespace engine

@@ -1,0 +1,271 @@
+#pragma once
+// The type registry: every component, data asset and serializable record type, its base, its factory, its
+// serialized fields in declared order and the operations that data may call. One table serves asset and
+// scene loading, cloning and the save files.
+//
+// A type registers once, from its module's registration function:
+//
+//     registry.Register<BoolVariable, engine::DataAsset>("BoolVariable", &BoolVariable::Reflect);
+//
+//     void BoolVariable::Reflect(engine::TypeBuilder<BoolVariable>& type) {
+//         type.Field("value", &BoolVariable::value)
+//             .Operation("SetValue", &BoolVariable::SetValue)
+//             .Menu("BoolVariable", "Variables/Bool", 0);
+//     }
+//
+// `Reflect` is a static member, so private serialized fields can be listed. Fields not listed are
+// run-time state and are never read or written.
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class CallbackListBase;
+struct TypeInfo;
+
+enum class FieldKind {
+    Bool,
+    Int32,
+    UInt32,
+    Float,
+    String,
+    Enum, // stored as a 32-bit integer
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Record,       // a nested serializable struct, stored by value
+    List,         // std::vector of any other kind
+    Reference,    // Handle<T> to a data asset, a component or a scene object
+    CallbackList, // a list of operations bound in data
+};
+
+// What a reference field may point at.
+enum class ReferenceTarget { Asset, Component, SceneObject };
+
+// Reads and writes of a Handle<T> field without knowing T.
+struct ReferenceOps {
+    Object* (*get)(const void* handle);
+    // False when the object is not of the field's type (the field is left as it was).
+    bool (*set)(void* handle, Object* target);
+};
+
+// Size, resize and element access of a std::vector field without knowing its element type.
+struct ListOps {
+    size_t (*size)(const void* list);
+    void (*resize)(void* list, size_t size);
+    void* (*element)(void* list, size_t index);
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Int32;
+    // Record: the record's type. Reference: the referenced base type. Enum: null. List: see element.
+    std::type_index type = typeid(void);
+    ReferenceTarget referenceTarget = ReferenceTarget::Asset;
+    ReferenceOps reference{};
+    ListOps list{};
+    std::shared_ptr<const FieldInfo> element; // List only: the element's description (its name is unused)
+    // From the owner (an Object* for object types, the record's own address for records) to the field.
+    std::function<void*(void*)> address;
+
+    const TypeInfo* RecordType() const; // Record: the registered record type
+};
+
+// A constant or dynamic argument of an operation called from data.
+using OperationValue = std::variant<std::monostate, bool, int32_t, float, std::string, Object*>;
+
+enum class ArgumentKind { None, Bool, Int32, Float, String, Object, Record };
+
+struct OperationInfo {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::None;
+    std::type_index argumentType = typeid(void); // the C++ type of the argument
+    // Calls the operation on the target; `argument` points at a value of argumentType (null for None).
+    std::function<void(Object& target, const void* argument)> call;
+};
+
+struct AssetMenuEntry {
+    std::string fileName;
+    std::string menuPath;
+    int order = 0;
+};
+
+enum class TypeCategory { Record, Component, DataAsset, Other };
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;
+    TypeCategory category = TypeCategory::Other;
+    bool isAbstract = false;
+    std::function<std::unique_ptr<Object>()> create; // objects only; null for records and abstract types
+    std::vector<FieldInfo> ownFields;
+    std::vector<OperationInfo> ownOperations;
+    std::optional<AssetMenuEntry> menu;
+
+    // Base fields first, then this type's own, each in declared order.
+    std::vector<const FieldInfo*> AllFields() const;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    // The most derived operation of that name (a subclass's replaces its base's).
+    const OperationInfo* FindOperation(std::string_view operationName) const;
+    bool IsA(const TypeInfo& other) const;
+};
+
+template <typename T>
+class TypeBuilder;
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <typename T, typename Base = void>
+    TypeBuilder<T> Register(std::string name, void (*reflect)(TypeBuilder<T>&) = nullptr);
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <typename T>
+    const TypeInfo* Of() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    // The registered type of an object's dynamic type, or null.
+    const TypeInfo* TypeOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
+    const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
+
+private:
+    TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+namespace detail {
+
+template <typename T>
+struct IsHandle : std::false_type {};
+template <typename T>
+struct IsHandle<Handle<T>> : std::true_type {
+    using Target = T;
+};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename E, typename A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+    using Element = E;
+};
+
+template <typename T>
+void* AddressOf(void* owner) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return static_cast<T*>(static_cast<Object*>(owner));
+    } else {
+        return static_cast<T*>(owner);
+    }
+}
+
+
+// Describes a value of type M (a field, or a list's element); `address` is filled by the caller.
+template <typename M>
+FieldInfo Describe();
+
+[[noreturn]] void ThrowArgumentTypeMismatch(const Object& given, const char* expected);
+
+template <typename Arg>
+Arg ConvertArgument(const void* argument) {
+    if constexpr (std::is_pointer_v<Arg>) {
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<Arg>>;
+        Object* given = *static_cast<Object* const*>(argument);
+        auto* typed = dynamic_cast<Pointee*>(given);
+        if (given != nullptr && typed == nullptr) {
+            ThrowArgumentTypeMismatch(*given, typeid(Pointee).name());
+        }
+        return typed;
+    } else if constexpr (IsHandle<Arg>::value) {
+        using Pointee = typename IsHandle<Arg>::Target;
+        return Arg(ConvertArgument<Pointee*>(argument));
+    } else if constexpr (std::is_enum_v<Arg>) {
+        return static_cast<Arg>(*static_cast<const int32_t*>(argument));
+    } else {
+        return *static_cast<const Arg*>(argument);
+    }
+}
+
+} // namespace detail
+
+template <typename T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
+
+    template <typename M, typename Owner>
+    TypeBuilder& Field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the type or a base of it");
+        FieldInfo field = detail::Describe<M>();
+        field.name = std::move(name);
+        field.address = [member](void* owner) -> void* {
+            return &(static_cast<T*>(detail::AddressOf<T>(owner))->*member);
+        };
+        info_->ownFields.push_back(std::move(field));
+        return *this;
+    }
+
+    TypeBuilder& Operation(std::string name, void (T::*method)()) {
+        info_->ownOperations.push_back(
+            {std::move(name), ArgumentKind::None, typeid(void), [method](Object& target, const void*) {
+                 (static_cast<T&>(target).*method)();
+             }});
+        return *this;
+    }
+    // One-argument operations. The caller passes the argument's address: an Object* for object and handle
+    // arguments (checked against the parameter's type), an int32_t for enumerations, else the value itself.
+    template <typename A>
+    TypeBuilder& Operation(std::string name, void (T::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        info_->ownOperations.push_back({std::move(name), ArgumentKindOf<Arg>(), typeid(Arg),
+                                        [method](Object& target, const void* argument) {
+                                            (static_cast<T&>(target).*method)(detail::ConvertArgument<Arg>(argument));
+                                        }});
+        return *this;
+    }
+
+    TypeBuilder& Menu(std::string fileName, std::string menuPath, int order = 0) {
+        info_->menu = AssetMenuEntry{std::move(fileName), std::move(menuPath), order};
+        return *this;
+    }
+    TypeInfo& Info() { return *info_; }
+
+private:
+    template <typename A>
+    static ArgumentKind ArgumentKindOf() {
+        if constexpr (std::is_same_v<A, bool>) {
+            return ArgumentKind::Bool;
+        } else if constexpr (std::is_same_v<A, int32_t> || std::is_enum_v<A>) {
+            return ArgumentKind::Int32;
+        } else if constexpr (std::is_same_v<A, float>) {
+            return ArgumentKind::Float;
+        } else if constexpr (std::is_same_v<A, std::string>) {
+            return ArgumentKind::String;
+        } else if constexpr (std::is_pointer_v<A> || detail::IsHandle<A>::value) {
+            return ArgumentKind::Object;
+        } else {
+            return ArgumentKind::Record;
+        }
+    }
+    TypeInfo* info_;
+};
+
+} // namespace engine
+
+#include "engine/data/TypeRegistry.inl"
