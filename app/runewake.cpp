@@ -1,6 +1,8 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/ProjectLoader.h"
+#include "src/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -34,9 +36,11 @@ int main(int argc, char** argv) {
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
     app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", options.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", options.seconds, "Stop after this much game time")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
-    app.add_option("--data-dir", options.dataDir, "Folder for saved games (default: the per-user data folder)");
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder for saved games (default: the per-user data folder)");
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
@@ -45,8 +49,15 @@ int main(int argc, char** argv) {
     settings.headless = true; // no window layer yet: every run is headless
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
-    runtime.SetBuildList({{"Startup", {}}});
+    game::RegisterGameTypes();
+    try {
+        engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
+    } catch (const engine::Error& error) {
+        engine::Log::Error(engine::DescribeError(std::current_exception()));
+        return 1;
+    }
     runtime.LoadSceneNow(0);
-    engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " + runtime.PersistentDataPath());
+    engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
+                      runtime.PersistentDataPath());
     return RunHeadless(runtime, options);
 }
