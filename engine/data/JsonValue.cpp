@@ -112,6 +112,9 @@ private:
         if (container == nullptr) {
             return false;
         }
+        if (kind == JsonValue::Kind::Object) {
+            container->members_.reserve(4); // a vector's worth, and fewer moves for larger objects
+        }
         stack_.push_back(container);
         return true;
     }

@@ -22,9 +22,9 @@ TEST_F(TypeRegistryTest, FieldsComeInDeclaredOrderBaseFirst) {
     for (const engine::FieldInfo* field : derived->AllFields()) {
         names.push_back(field->name);
     }
-    const std::vector<std::string> expected{"flag",  "count",  "size",   "speed",   "title", "mode",
-                                            "range", "offset", "color",  "turn",    "band",  "numbers",
-                                            "bands", "other",  "prefab", "changed", "extra"};
+    const std::vector<std::string> expected{
+        "flag", "count",   "size",  "speed", "title", "mode",  "range",  "offset",   "color",   "turn",
+        "band", "numbers", "bands", "grid",  "names", "other", "prefab", "anything", "changed", "extra"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(derived->FindField("runtimeOnly"), nullptr);
     EXPECT_EQ(derived->base, registry.Of<TestAsset>());
