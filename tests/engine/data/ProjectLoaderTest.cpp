@@ -175,7 +175,7 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"count": "3"}})",
          "Fire.asset.json, field 'count': expected a 32-bit integer, got text"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"offset": {"x": 1, "q": 2}}})",
-         "Fire.asset.json, field 'offset.q': no such component"},
+         "Fire.asset.json, field 'offset': unknown key 'q' in a vector"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"other": {"asset": "Snow"}}})",
          "Fire.asset.json, field 'other': no data asset named 'Snow'"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"other": {"instanceID": 4}}})",
