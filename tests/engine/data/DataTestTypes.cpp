@@ -33,7 +33,8 @@ void TestAsset::Reflect(engine::TypeBuilder<TestAsset>& type) {
         .Operation("Add", &TestAsset::Add)
         .Operation("Scale", &TestAsset::Scale)
         .Operation("SetTitle", &TestAsset::SetTitle)
-        .Operation("SetFlag", &TestAsset::SetFlag)
+        .Operation<bool>("SetFlag", &TestAsset::SetFlag)
+        .Operation<TestAsset*>("SetFlag", &TestAsset::SetFlag)
         .Operation("Link", &TestAsset::Link)
         .Operation("Fail", &TestAsset::Fail)
         .Menu("TestAsset", "Tests/Test Asset", 1);

@@ -51,6 +51,7 @@ public:
     void Scale(float factor) { speed *= factor; }
     void SetTitle(std::string text) { title = std::move(text); }
     void SetFlag(bool value) { flag = value; }
+    void SetFlag(TestAsset* from) { flag = from->flag; }
     void Link(TestAsset* asset) { other = asset; }
     void Fail() { throw engine::InvalidOperationError("Fail was called"); }
     static void Reflect(engine::TypeBuilder<TestAsset>& type);

@@ -75,9 +75,10 @@ TEST_F(ProjectLoaderTest, AssetsLoadWithTheirFieldsAndReferencesByName) {
     EXPECT_EQ(ice->other.Get(), fire);
     EXPECT_EQ(ice->extra, 0.25f);
     EXPECT_EQ(fire->prefab.Get(), database.FindPrefab("Bolt"));
-    // Its callback list is bound in data: Ice.Bump, then Ice.Add(10).
+    // Its callback list is bound in data: Ice.Bump, Ice.Add(10), then the overload SetFlag(Fire).
     fire->changed.Invoke();
     EXPECT_EQ(ice->count, 1 + 1 + 10);
+    EXPECT_TRUE(ice->flag);
     EXPECT_EQ(database.Find("Nope"), nullptr);
 }
 

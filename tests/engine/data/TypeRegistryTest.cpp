@@ -61,6 +61,9 @@ TEST_F(TypeRegistryTest, OperationsByNameAndArgument) {
     EXPECT_EQ(derived->FindOperation("Add", engine::ArgumentKind::Int32), add);
     EXPECT_EQ(derived->FindOperation("Add", engine::ArgumentKind::Float), nullptr);
     EXPECT_EQ(derived->FindOperation("Link")->argumentObjectType, std::type_index(typeid(TestAsset)));
+    // Overloads are told apart by their argument.
+    EXPECT_NE(derived->FindOperation("SetFlag", engine::ArgumentKind::Bool),
+              derived->FindOperation("SetFlag", engine::ArgumentKind::Object));
     EXPECT_NE(registry.Of<engine::SceneObject>()->FindOperation("SetActive", engine::ArgumentKind::Bool),
               nullptr);
 
