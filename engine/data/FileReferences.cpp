@@ -66,6 +66,9 @@ FileReferencePolicy::Target FileReferencePolicy::Resolve(const JsonValue& value,
         if (found == names_.prefabs.end()) {
             path.Fail("no prefab named '" + Printable(named) + "'");
         }
+        if (found->second.layout->Nodes().empty()) {
+            path.Fail("the prefab '" + Printable(named) + "' could not be read");
+        }
         target = ResolveInTree(*found->second.layout, 0, found->second.live.Get(), component, expected,
                                expectedType, path);
     } else {

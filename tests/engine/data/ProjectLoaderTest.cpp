@@ -15,6 +15,7 @@ namespace {
 using engine::AssetDatabase;
 using engine::ProjectLoader;
 using engine::ProjectSources;
+using namespace std::string_view_literals;
 
 class ProjectLoaderTest : public ::testing::Test {
 protected:
@@ -157,7 +158,7 @@ TEST_F(ProjectLoaderTest, ScenesOfTheBuildListLoadFromFiles) {
 
 struct BadProject {
     const char* file;
-    const char* text;
+    std::string_view text;
     const char* problem; // part of the first problem line, after the file's name
 };
 
@@ -197,6 +198,10 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"changed": [{"operation": "Bump"}]}})",
          "field 'changed[0]': a callback entry needs a target"},
         {"frost/Fire.asset.json", R"({"type": "TestAsset"})", "the asset name 'Fire' is also used by"},
+        {"Bolt.prefab.json", R"("text")",
+         "Bolt.prefab.json: the prefab's root: expected an object, got text"},
+        {"Arena.scene.json", "{\"objects\": []}\n\0 and more"sv,
+         "Arena.scene.json: malformed JSON: a NUL byte at line 2, column 1"},
         {"Bolt.prefab.json", R"({"components": [{"type": "Ghost"}]})",
          "Bolt.prefab.json: object 'Bolt', field 'components[0]': unknown type 'Ghost'"},
         {"Bolt.prefab.json", R"({"components": [{"type": "Transform"}]})",
@@ -231,7 +236,7 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
     };
     for (const BadProject& c : cases) {
         SCOPED_TRACE(c.text);
-        const ProjectSources sources = With(c.file, c.text);
+        const ProjectSources sources = With(c.file, std::string(c.text));
         const std::vector<std::string> problems = ProjectLoader::Check(sources);
         ASSERT_FALSE(problems.empty());
         EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
