@@ -8,7 +8,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/data/DataAsset.h"
-#include "engine/data/FileReferences.h"
+#include "engine/data/FileReferencePolicy.h"
 #include "engine/data/ObjectTemplate.h"
 
 #include <filesystem>
@@ -40,8 +40,6 @@ public:
     }
     // The root of the prefab of that name, or null. Clone it with Instantiate; never change it.
     const SceneObject* FindPrefab(std::string_view name) const;
-    // Every asset: those of the files in load order, then those made at run time.
-    const std::vector<std::unique_ptr<DataAsset>>& Assets() const { return assets_; }
 
     // A new asset made at run time, owned here for the rest of the run; it has no file and no name.
     template <typename T>

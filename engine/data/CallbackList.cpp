@@ -34,8 +34,7 @@ bool OperationBelongsTo(const OperationInfo& operation, const TypeInfo& type) {
     return false;
 }
 
-} // namespace
-
+// What an argument kind is called in messages.
 const char* DescribeArgumentKind(ArgumentKind kind) {
     switch (kind) {
     case ArgumentKind::None:
@@ -55,6 +54,8 @@ const char* DescribeArgumentKind(ArgumentKind kind) {
     }
     return "an argument";
 }
+
+} // namespace
 
 std::string BindingProblem(const OperationInfo& operation, const CallbackArgument& argument,
                            const TypeInfo* constantType, ArgumentKind listKind, std::type_index listType) {

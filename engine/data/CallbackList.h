@@ -38,9 +38,6 @@ ArgumentKind ConstantArgumentKind(const CallbackArgument& argument);
 std::string BindingProblem(const OperationInfo& operation, const CallbackArgument& argument,
                            const TypeInfo* constantType, ArgumentKind listKind, std::type_index listType);
 
-// What an argument kind is called in messages ("a boolean", "an object", ...).
-const char* DescribeArgumentKind(ArgumentKind kind);
-
 class CallbackListBase {
 public:
     CallbackListBase() = default;

@@ -351,9 +351,4 @@ void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> 
     }
 }
 
-std::string DescribeFieldType(const FieldInfo& field) {
-    const TypeInfo* type = TypeRegistry::Instance().Find(field.type);
-    return type != nullptr ? type->name : std::string(field.type.name());
-}
-
 } // namespace engine

@@ -81,7 +81,4 @@ public:
                           FieldPath& path) override;
 };
 
-// Names of the argument kinds and fields in messages.
-std::string DescribeFieldType(const FieldInfo& field);
-
 } // namespace engine

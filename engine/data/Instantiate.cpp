@@ -62,12 +62,14 @@ void CopyValue(const FieldInfo& field, void* from, void* to, const Remap& remap)
     case FieldKind::Quat:
         *static_cast<glm::quat*>(to) = *static_cast<const glm::quat*>(from);
         break;
-    case FieldKind::Record:
-        // Registered when the template's own fields were read or written; a type without one has no fields.
-        if (const TypeInfo* record = field.RecordType()) {
-            CopyFields(*record, from, to, remap);
+    case FieldKind::Record: {
+        const TypeInfo* record = field.RecordType();
+        if (record == nullptr) {
+            throw InvalidOperationError("the record type of field '" + field.name + "' is not registered");
         }
+        CopyFields(*record, from, to, remap);
         break;
+    }
     case FieldKind::List: {
         const size_t size = field.list.size(from);
         field.list.resize(to, 0);

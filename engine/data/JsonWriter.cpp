@@ -1,6 +1,5 @@
 #include "engine/data/JsonWriter.h"
 
-#include "engine/data/JsonValue.h"
 #include "engine/data/Utf8.h"
 
 #include <charconv>
@@ -113,12 +112,6 @@ void JsonWriter::Float(float value) {
     needComma_ = true;
 }
 
-void JsonWriter::RawNumber(std::string_view text) {
-    BeforeValue();
-    out_->append(text);
-    needComma_ = true;
-}
-
 void JsonWriter::String(std::string_view text) {
     BeforeValue();
     AppendQuoted(text);
@@ -168,44 +161,6 @@ void JsonWriter::AppendQuoted(std::string_view text) {
         i += length;
     }
     out += '"';
-}
-
-void JsonWriter::Value(const JsonValue& value) {
-    switch (value.GetKind()) {
-    case JsonValue::Kind::Null:
-        Null();
-        break;
-    case JsonValue::Kind::Bool:
-        Bool(value.AsBool());
-        break;
-    case JsonValue::Kind::Integer:
-        Int(value.AsInteger());
-        break;
-    case JsonValue::Kind::Unsigned:
-        UInt(value.AsUnsigned());
-        break;
-    case JsonValue::Kind::Float:
-        RawNumber(value.Text());
-        break;
-    case JsonValue::Kind::String:
-        String(value.Text());
-        break;
-    case JsonValue::Kind::Array:
-        BeginArray();
-        for (const JsonValue& item : value.Items()) {
-            Value(item);
-        }
-        EndArray();
-        break;
-    case JsonValue::Kind::Object:
-        BeginObject();
-        for (const JsonMember& member : value.Members()) {
-            Key(member.key);
-            Value(member.value);
-        }
-        EndObject();
-        break;
-    }
 }
 
 } // namespace engine

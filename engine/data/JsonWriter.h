@@ -9,8 +9,6 @@
 
 namespace engine {
 
-class JsonValue;
-
 class JsonWriter {
 public:
     explicit JsonWriter(std::string& out, int indent = 0) : out_(&out), indent_(indent) {}
@@ -27,10 +25,6 @@ public:
     void UInt(uint64_t value);
     void Float(float value);
     void String(std::string_view text);
-    // A number exactly as it was read.
-    void RawNumber(std::string_view text);
-    // A whole parsed document.
-    void Value(const JsonValue& value);
 
 private:
     void Open(char bracket);

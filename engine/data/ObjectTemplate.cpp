@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/DataError.h"
 #include "engine/data/FieldReader.h"
-#include "engine/data/FileReferences.h"
+#include "engine/data/FileReferencePolicy.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
 #include "engine/data/FieldReader.h"
-#include "engine/data/FileReferences.h"
+#include "engine/data/FileReferencePolicy.h"
 #include "engine/data/ObjectTemplate.h"
 #include "engine/data/TextFile.h"
 
@@ -30,7 +30,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 std::string StemOf(const std::string& path, std::string_view suffix) {
     const std::string file = fs::path(path).filename().string();
-    return file.substr(0, file.size() - suffix.size());
+    return EndsWith(file, suffix) ? file.substr(0, file.size() - suffix.size()) : file;
 }
 
 bool Hidden(const fs::path& path) {

@@ -1,4 +1,4 @@
-#include "engine/data/FileReferences.h"
+#include "engine/data/FileReferencePolicy.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
