@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Runewake: a small single-player action RPG"};
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", options.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(0, 1 << 30));
+    app.add_option("--seconds", options.seconds, "Stop after this much game time")->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", options.dataDir, "Folder for saved games (default: the per-user data folder)");
     CLI11_PARSE(app, argc, argv);

@@ -59,10 +59,12 @@ int32_t Random::Range(int32_t min, int32_t max) {
     return static_cast<int32_t>(min - static_cast<int64_t>(Below(static_cast<uint32_t>(-span))));
 }
 
-float Random::Value() {
+float Random::UnitFromBits(uint32_t bits) {
     // 24 random bits over 2^24 - 1 steps reach both 0 and 1 exactly.
-    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
+    return static_cast<float>(bits >> 8) / 16777215.0f;
 }
+
+float Random::Value() { return UnitFromBits(NextUInt()); }
 
 float Random::Range(float min, float max) {
     const float t = Value();

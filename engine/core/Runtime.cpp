@@ -273,6 +273,7 @@ void Runtime::Destroy(SceneObject& object, float delaySeconds) {
 
 void Runtime::DestroyPending() {
     // Destruction steps may destroy more; keep going until nothing is left.
+    std::vector<SceneObject*> tree;
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         std::vector<SceneObject*> objects;
         objects.swap(destroyObjects_);
@@ -283,12 +284,8 @@ void Runtime::DestroyPending() {
                 continue;
             }
             Deactivate(*object);
-            std::vector<SceneObject*> tree{object};
-            for (size_t i = 0; i < tree.size(); ++i) {
-                for (Transform* child : tree[i]->transform_->children_) {
-                    tree.push_back(&child->GetObject());
-                }
-            }
+            tree.clear();
+            CollectTree(*object, tree, false);
             for (SceneObject* member : tree) {
                 for (const auto& c : member->components_) {
                     if (c->awoken_ && !c->dead_ && c.get() != member->transform_) {
@@ -296,11 +293,9 @@ void Runtime::DestroyPending() {
                     }
                 }
             }
+            // A root leaves its scene's list when the memory goes (one pass for many roots).
             if (object->transform_->parent_ != nullptr) {
                 object->transform_->DetachFromParent();
-            } else if (object->scene_ != nullptr) {
-                auto& roots = object->scene_->roots_;
-                roots.erase(std::remove(roots.begin(), roots.end(), object), roots.end());
             }
             for (SceneObject* member : tree) {
                 member->dead_ = true;
@@ -339,6 +334,11 @@ void Runtime::FreeDestroyed() {
             auto& list = object->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->dead_; }), list.end());
         }
+    }
+    auto isDeadObject = [](const SceneObject* o) { return o->dead_; };
+    for (const auto& scene : scenes_) {
+        auto& roots = scene->roots_;
+        roots.erase(std::remove_if(roots.begin(), roots.end(), isDeadObject), roots.end());
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->dead_; }),
                    objects_.end());
@@ -385,7 +385,8 @@ void Runtime::OnComponentAdded(SceneObject& object, Component& component) {
     if (batchDepth_ > 0) {
         batchComponents_.push_back(&component);
     } else {
-        CallAwakeAndEnable({&component});
+        Component* const single[] = {&component};
+        CallAwakeAndEnable(single);
     }
 }
 
@@ -397,6 +398,10 @@ void Runtime::RefreshActivation(SceneObject& object) {
         return;
     }
     if (shouldBeActive) {
+        if (object.transform_->children_.empty() && object.components_.size() == 1) {
+            object.activeInHierarchy_ = true; // a fresh object: nothing to create or enable yet
+            return;
+        }
         std::vector<SceneObject*> becameActive;
         CollectBecomingActive(object, becameActive);
         Activate(becameActive);
@@ -417,6 +422,9 @@ void Runtime::CollectBecomingActive(SceneObject& object, std::vector<SceneObject
 }
 
 void Runtime::Activate(std::vector<SceneObject*>& becameActive) {
+    if (becameActive.size() == 1 && becameActive[0]->components_.size() == 1) {
+        return; // nothing but the transform yet (a freshly created object)
+    }
     std::vector<Component*> components;
     for (SceneObject* object : becameActive) {
         for (const auto& c : object->components_) {
@@ -432,7 +440,7 @@ void Runtime::Activate(std::vector<SceneObject*>& becameActive) {
     }
 }
 
-void Runtime::CallAwakeAndEnable(const std::vector<Component*>& components) {
+void Runtime::CallAwakeAndEnable(std::span<Component* const> components) {
     // Every creation step of the batch before any of its enable steps. A step may switch objects off
     // again, so each call checks that its component is still active.
     for (Component* c : components) {
@@ -476,19 +484,33 @@ void Runtime::Deactivate(SceneObject& root) {
     if (!root.activeInHierarchy_) {
         return;
     }
-    std::vector<SceneObject*> tree;
-    tree.push_back(&root);
-    for (size_t i = 0; i < tree.size(); ++i) {
-        tree[i]->activeInHierarchy_ = false;
-        for (Transform* child : tree[i]->transform_->children_) {
-            if (child->GetObject().activeInHierarchy_) {
-                tree.push_back(&child->GetObject());
-            }
+    if (root.transform_->children_.empty()) {
+        root.activeInHierarchy_ = false;
+        for (size_t i = 0; i < root.components_.size(); ++i) {
+            CallDisable(*root.components_[i]);
         }
+        return;
+    }
+    std::vector<SceneObject*> tree;
+    CollectTree(root, tree, true);
+    for (SceneObject* object : tree) {
+        object->activeInHierarchy_ = false;
     }
     for (SceneObject* object : tree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
             CallDisable(*object->components_[i]);
+        }
+    }
+}
+
+void Runtime::CollectTree(SceneObject& root, std::vector<SceneObject*>& out, bool activeOnly) const {
+    const size_t first = out.size();
+    out.push_back(&root);
+    for (size_t i = first; i < out.size(); ++i) {
+        for (Transform* child : out[i]->transform_->children_) {
+            if (!activeOnly || child->GetObject().activeInHierarchy_) {
+                out.push_back(&child->GetObject());
+            }
         }
     }
 }

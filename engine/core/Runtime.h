@@ -5,11 +5,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/task/Scheduler.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -163,7 +165,8 @@ private:
     void Activate(std::vector<SceneObject*>& becameActive);
     void Deactivate(SceneObject& root);
     void CollectBecomingActive(SceneObject& object, std::vector<SceneObject*>& out);
-    void CallAwakeAndEnable(const std::vector<Component*>& components);
+    void CallAwakeAndEnable(std::span<Component* const> components);
+    void CollectTree(SceneObject& root, std::vector<SceneObject*>& out, bool activeOnly) const;
     void CallEnable(Component& component);
     void QueueStart(Component& component);
     void CallDisable(Component& component);

@@ -8,6 +8,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime) : runtime_(&runtime) {
+    components_.reserve(4);
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->owner_ = this;
     transform->ticks_ = false;
