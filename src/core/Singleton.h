@@ -5,14 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
-
-#include <string>
-#include <typeinfo>
+#include "src/core/SimpleTypeName.h"
 
 namespace CORE::General {
-
-// A type's own name without its namespaces ("AudioManager"), as a service made on demand is named.
-std::string SimpleTypeName(const std::type_info& type);
 
 template <typename T>
 class Singleton : public engine::Component {

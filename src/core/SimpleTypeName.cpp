@@ -1,4 +1,4 @@
-#include "src/core/Singleton.h"
+#include "src/core/SimpleTypeName.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
