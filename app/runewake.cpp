@@ -34,9 +34,11 @@ int main(int argc, char** argv) {
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
     app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(0, 1 << 30));
-    app.add_option("--seconds", options.seconds, "Stop after this much game time")->check(CLI::Range(0.0, 1.0e7));
+    app.add_option("--seconds", options.seconds, "Stop after this much game time")
+        ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
-    app.add_option("--data-dir", options.dataDir, "Folder for saved games (default: the per-user data folder)");
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder for saved games (default: the per-user data folder)");
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(settings);
     runtime.SetBuildList({{"Startup", {}}});
     runtime.LoadSceneNow(0);
-    engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " + runtime.PersistentDataPath());
+    engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
+                      runtime.PersistentDataPath());
     return RunHeadless(runtime, options);
 }

@@ -33,7 +33,9 @@ void BM_FrameObjects(benchmark::State& state) {
 BENCHMARK(BM_FrameObjects)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Far longer than any benchmark run steps, so none comes due while it is measured.
-engine::Task<> WaitLong() { co_await engine::DelaySeconds(1.0e9f); }
+engine::Task<> WaitLong() {
+    co_await engine::DelaySeconds(1.0e9f);
+}
 
 void BM_ParkedDelays(benchmark::State& state) {
     engine::Log::SetEcho(false);

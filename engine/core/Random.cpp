@@ -9,7 +9,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 // xoshiro128**: small, fast, and the same on every platform (std distributions are not).
@@ -64,7 +66,9 @@ float Random::UnitFromBits(uint32_t bits) {
     return static_cast<float>(bits >> 8) / 16777215.0f;
 }
 
-float Random::Value() { return UnitFromBits(NextUInt()); }
+float Random::Value() {
+    return UnitFromBits(NextUInt());
+}
 
 float Random::Range(float min, float max) {
     const float t = Value();

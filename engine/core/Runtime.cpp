@@ -1,8 +1,8 @@
 #include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/task/Delays.h"
 
 #include <algorithm>
@@ -13,9 +13,13 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 
-int64_t ToNanos(double seconds) { return std::llround(seconds * 1e9); }
+int64_t ToNanos(double seconds) {
+    return std::llround(seconds * 1e9);
+}
 
-void LogCurrentError() { Log::Error(DescribeError(std::current_exception())); }
+void LogCurrentError() {
+    Log::Error(DescribeError(std::current_exception()));
+}
 
 Task<> DestroyLater(Handle<SceneObject> target, int64_t milliseconds) {
     co_await DelayMilliseconds(milliseconds);
@@ -54,13 +58,19 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- frames
 
-void Runtime::StepFrame() { RunFrame(settings_.headlessFrameSeconds); }
+void Runtime::StepFrame() {
+    RunFrame(settings_.headlessFrameSeconds);
+}
 
-void Runtime::StepFrame(double unscaledSeconds) { RunFrame(std::max(0.0, unscaledSeconds)); }
+void Runtime::StepFrame(double unscaledSeconds) {
+    RunFrame(std::max(0.0, unscaledSeconds));
+}
 
 void Runtime::StepFrames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -98,7 +108,8 @@ void Runtime::RunFrame(double unscaledSeconds) {
     ++frame_;
     unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
     realTimeNs_ += ToNanos(unscaledSeconds);
-    const double scaled = std::min(unscaledSeconds, static_cast<double>(settings_.maximumDeltaTime)) * timeScale_;
+    const double scaled =
+        std::min(unscaledSeconds, static_cast<double>(settings_.maximumDeltaTime)) * timeScale_;
     deltaTime_ = static_cast<float>(scaled);
     gameTimeNs_ += ToNanos(scaled);
     scheduler_.BeginFrame(frame_, gameTimeNs_, realTimeNs_);
@@ -326,16 +337,21 @@ void Runtime::FreeDestroyed() {
         return;
     }
     anyFreed_ = false;
-    auto isDead = [](const Component* c) { return c->dead_; };
+    auto isDead = [](const Component* c) {
+        return c->dead_;
+    };
     components_.erase(std::remove_if(components_.begin(), components_.end(), isDead), components_.end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDead), startQueue_.end());
     for (const auto& object : objects_) {
         if (!object->dead_) {
             auto& list = object->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->dead_; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->dead_; }),
+                       list.end());
         }
     }
-    auto isDeadObject = [](const SceneObject* o) { return o->dead_; };
+    auto isDeadObject = [](const SceneObject* o) {
+        return o->dead_;
+    };
     for (const auto& scene : scenes_) {
         auto& roots = scene->roots_;
         roots.erase(std::remove_if(roots.begin(), roots.end(), isDeadObject), roots.end());
@@ -364,7 +380,9 @@ SceneObject* Runtime::FindWithTag(const std::string& tag) const {
 
 // ---------------------------------------------------------------- activation
 
-void Runtime::BeginActivationBatch() { ++batchDepth_; }
+void Runtime::BeginActivationBatch() {
+    ++batchDepth_;
+}
 
 void Runtime::EndActivationBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) {
@@ -532,7 +550,9 @@ void Runtime::SetComponentEnabled(Component& component, bool enabled) {
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+void Runtime::SetBuildList(std::vector<SceneEntry> scenes) {
+    buildList_ = std::move(scenes);
+}
 
 void Runtime::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {

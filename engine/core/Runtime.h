@@ -24,7 +24,7 @@ struct RuntimeSettings {
     double headlessFrameSeconds = 1.0 / 60.0;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f; // a long stall is not replayed as one huge frame
-    std::string dataDirectory;             // empty: the per-user default
+    std::string dataDirectory;            // empty: the per-user default
 };
 
 // A scene of the build list: its name and how to populate it.
@@ -225,6 +225,8 @@ struct Time {
 };
 
 // The one shared generator of the running runtime.
-inline Random& SharedRandom() { return Runtime::Current().GetRandom(); }
+inline Random& SharedRandom() {
+    return Runtime::Current().GetRandom();
+}
 
 } // namespace engine

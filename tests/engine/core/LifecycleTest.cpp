@@ -62,8 +62,8 @@ TEST_F(LifecycleTest, SceneLoadRunsEveryCreationStepBeforeAnyFirstFrameStep) {
     runtime.LoadSceneNow(0);
     runtime.StepFrame();
 
-    const std::vector<std::string> expected = {"a.Awake",  "b.Awake",  "a.OnEnable",   "b.OnEnable",
-                                               "a.Start",  "b.Start",  "a.Update",     "b.Update",
+    const std::vector<std::string> expected = {"a.Awake",      "b.Awake",     "a.OnEnable", "b.OnEnable",
+                                               "a.Start",      "b.Start",     "a.Update",   "b.Update",
                                                "a.LateUpdate", "b.LateUpdate"};
     EXPECT_EQ(g_calls, expected);
     EXPECT_EQ(IndexOf("hidden.Awake"), -1) << "an inactive object is created at its first activation";
@@ -157,7 +157,8 @@ TEST_F(LifecycleTest, FindersSeeOnlyActiveObjectsInCreationOrder) {
 }
 
 TEST_F(LifecycleTest, SceneLoadReplacesTheSceneAndKeepsKeptObjects) {
-    runtime.SetBuildList({{"First", [](Runtime& rt, engine::Scene&) {
+    runtime.SetBuildList({{"First",
+                           [](Runtime& rt, engine::Scene&) {
                                rt.CreateObject("Old").AddComponent<Recorder>("old");
                                SceneObject& kept = rt.CreateObject("Kept");
                                kept.AddComponent<Recorder>("kept");
@@ -168,7 +169,8 @@ TEST_F(LifecycleTest, SceneLoadReplacesTheSceneAndKeepsKeptObjects) {
                            }}});
     runtime.LoadSceneNow(0);
     runtime.AddSceneLoadedHandler([](engine::Scene& scene, engine::LoadSceneMode mode) {
-        g_calls.push_back("loaded " + scene.Name() + (mode == engine::LoadSceneMode::Single ? " single" : ""));
+        g_calls.push_back("loaded " + scene.Name() +
+                          (mode == engine::LoadSceneMode::Single ? " single" : ""));
     });
     runtime.StepFrame();
     g_calls.clear();

@@ -62,7 +62,8 @@ TEST_F(TaskTest, ZeroDelayStartedInsideTheFrameResumesNextFrame) {
 }
 
 TEST_F(TaskTest, BadLengthsFailTheWaitingTask) {
-    const float bad[] = {-0.001f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    const float bad[] = {-0.001f, std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity()};
     for (float seconds : bad) {
         int64_t resumedAt = -1;
         Task<> task = WaitSeconds(seconds, resumedAt);
@@ -106,7 +107,7 @@ TEST_F(TaskTest, CancelResumesTheWaiterInsideTheCancelCall) {
     source.Cancel();
     ASSERT_TRUE(task.IsDone());
     EXPECT_FALSE(task.Result());
-    source.Cancel(); // a second cancel does nothing
+    source.Cancel();         // a second cancel does nothing
     runtime.StepFrames(120); // the original expiry passes without effect
     EXPECT_EQ(runtime.GetScheduler().WaitingCount(), 0u);
 }
@@ -172,11 +173,10 @@ TEST_F(TaskTest, AnUnobservedFailureReachesTheErrorLogOnce) {
     FailAfterAFrame().Forget();
     runtime.StepFrames(3);
     EXPECT_EQ(ErrorLines(), 1);
-    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error, "InvalidOperationError: nobody listens"), 1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error, "InvalidOperationError: nobody listens"),
+              1);
 
-    {
-        Task<> dropped = FailAtOnce();
-    }
+    { Task<> dropped = FailAtOnce(); }
     EXPECT_EQ(ErrorLines(), 2) << "a synchronous failure is logged when its dropped task lets go";
 
     Task<> awaited = []() -> Task<> {
