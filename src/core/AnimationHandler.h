@@ -1,6 +1,7 @@
 #pragma once
 // The base of the characters' animation handlers: it turns the configured parameter names into keys
 // once, when it is created, so that states, actions and conditions address the animator by key.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -23,6 +24,9 @@ public:
         }
     };
 
+    // The character's animator; the player's idle and move conditions read it.
+    engine::Handle<engine::Animator> animator;
+
     // Keys of the configured names; 0 until the creation step.
     int32_t BasicShotHash = 0;
     int32_t IdleHash = 0;
@@ -30,6 +34,12 @@ public:
     int32_t SpeedHash = 0;
     int32_t DeathHash = 0;
     int32_t basicattackSpeedHash = 0;
+
+    // Hashes once, on creation, through InitializeHashs, so that a subclass's extension runs instead.
+    void Awake() override;
+    // Hashes the six names into their keys, in declared order, exactly as stored (an empty name has a key
+    // too). Subclasses with names of their own call this first.
+    virtual void InitializeHashs();
 
     static void Reflect(engine::TypeBuilder<AnimationHandler>& type);
 

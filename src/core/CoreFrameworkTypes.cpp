@@ -19,6 +19,7 @@ void RegisterCoreFrameworkTypes(engine::TypeRegistry& registry) {
     registry.Register<AnimationHandler::AnimationData>("AnimationData",
                                                        &AnimationHandler::AnimationData::Reflect);
     registry.Register<StateMachine, engine::Component>("StateMachine");
+    registry.Register<AnimationHandler, engine::Component>("AnimationHandler", &AnimationHandler::Reflect);
 }
 
 } // namespace game

@@ -14,8 +14,9 @@ T& RequireField(const engine::Handle<T>& field, const engine::Component& owner, 
     if (T* target = field.Get()) {
         return *target;
     }
-    throw engine::MissingReferenceError(SimpleTypeName(typeid(owner)) + " on '" + owner.GetObject().GetName() +
-                                        "': " + fieldName + (field.IsEmpty() ? " is not set" : " was destroyed"));
+    throw engine::MissingReferenceError(SimpleTypeName(typeid(owner)) + " on '" +
+                                        owner.GetObject().GetName() + "': " + fieldName +
+                                        (field.IsEmpty() ? " is not set" : " was destroyed"));
 }
 
 } // namespace CORE::General
