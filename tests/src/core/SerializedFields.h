@@ -42,4 +42,10 @@ void SetValue(engine::Object& owner, std::string_view name, V value) {
     *static_cast<V*>(field.address(&owner)) = value;
 }
 
+template <typename V>
+V GetValue(engine::Object& owner, std::string_view name) {
+    const engine::FieldInfo& field = SerializedField(owner, name);
+    return *static_cast<const V*>(field.address(&owner));
+}
+
 } // namespace testing_support
