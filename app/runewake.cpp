@@ -37,14 +37,15 @@ int main(int argc, char** argv) {
     CLI::Option* headless =
         app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
     CLI::Option* frames = app.add_option("--frames", options.frames, "Stop after this many frames")
-                              ->check(CLI::NonNegativeNumber);
+                              ->check(CLI::Range(0, 1 << 30));
     app.add_option("--seconds", options.seconds, "Stop after this much game time (headless)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--screenshot", options.screenshot, "Write the picture of the last frame to this PNG file")
         ->needs(frames)
         ->excludes(headless);
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
-    app.add_option("--data-dir", options.dataDir, "Folder for saved games (default: the per-user data folder)");
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder for saved games (default: the per-user data folder)");
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(settings);
     runtime.SetBuildList({{"Startup", {}}});
     runtime.LoadSceneNow(0);
-    engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " + runtime.PersistentDataPath());
+    engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
+                      runtime.PersistentDataPath());
     if (options.headless) {
         return RunHeadless(runtime, options);
     }

@@ -43,7 +43,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return nullptr;
 }
 
-const TypeInfo* FieldInfo::RecordType() const { return TypeRegistry::Instance().Find(type); }
+const TypeInfo* FieldInfo::RecordType() const {
+    return TypeRegistry::Instance().Find(type);
+}
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> fields;

@@ -175,7 +175,6 @@ void* AddressOf(void* owner) {
     }
 }
 
-
 // Describes a value of type M (a field, or a list's element); `address` is filled by the caller.
 template <typename M>
 FieldInfo Describe();
@@ -235,7 +234,8 @@ public:
         using Arg = std::remove_cvref_t<A>;
         info_->ownOperations.push_back({std::move(name), ArgumentKindOf<Arg>(), typeid(Arg),
                                         [method](Object& target, const void* argument) {
-                                            (static_cast<T&>(target).*method)(detail::ConvertArgument<Arg>(argument));
+                                            (static_cast<T&>(target).*
+                                             method)(detail::ConvertArgument<Arg>(argument));
                                         }});
         return *this;
     }
