@@ -1,6 +1,7 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/view/WindowedRun.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -14,6 +15,7 @@ struct Options {
     double seconds = -1.0;
     uint64_t seed = 1;
     std::string dataDir;
+    std::string screenshot;
 };
 
 int RunHeadless(engine::Runtime& runtime, const Options& options) {
@@ -32,10 +34,15 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
 int main(int argc, char** argv) {
     CLI::App app{"Runewake: a small single-player action RPG"};
     Options options;
-    app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(0, 1 << 30));
-    app.add_option("--seconds", options.seconds, "Stop after this much game time")
+    CLI::Option* headless =
+        app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
+    CLI::Option* frames = app.add_option("--frames", options.frames, "Stop after this many frames")
+                              ->check(CLI::Range(0, 1 << 30));
+    app.add_option("--seconds", options.seconds, "Stop after this much game time (headless)")
         ->check(CLI::Range(0.0, 1.0e7));
+    app.add_option("--screenshot", options.screenshot, "Write the picture of the last frame to this PNG file")
+        ->needs(frames)
+        ->excludes(headless);
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved games (default: the per-user data folder)");
@@ -44,12 +51,18 @@ int main(int argc, char** argv) {
     engine::Log::SetCapture(false);
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.headless = true; // no window layer yet: every run is headless
+    settings.headless = options.headless;
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
     runtime.SetBuildList({{"Startup", {}}});
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
                       runtime.PersistentDataPath());
-    return RunHeadless(runtime, options);
+    if (options.headless) {
+        return RunHeadless(runtime, options);
+    }
+    engine::WindowedRunOptions windowed;
+    windowed.frames = options.frames;
+    windowed.screenshotPath = options.screenshot;
+    return engine::RunWindowed(runtime, windowed);
 }

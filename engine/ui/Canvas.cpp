@@ -48,6 +48,10 @@ float Canvas::ScaleFactor() const {
     return scaler->ScaleFor(GetObject().GetRuntime().GetSystem<Screen>().Size());
 }
 
+glm::vec2 Canvas::ScreenSizeInUnits() const {
+    return glm::vec2(GetObject().GetRuntime().GetSystem<Screen>().Size()) / ScaleFactor();
+}
+
 bool Canvas::IsRootCanvas() const {
     for (const Transform* up = GetTransform().GetParent(); up != nullptr; up = up->GetParent()) {
         if (up->GetObject().GetComponent<Canvas>() != nullptr) {

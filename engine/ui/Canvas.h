@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasCamera.h"
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 
 namespace engine {
 
@@ -30,6 +31,8 @@ public:
 
     // Pixels per canvas unit of a screen-space canvas (1 without a canvas scaler).
     float ScaleFactor() const;
+    // The screen's size in canvas units: the size of a screen-space root canvas.
+    glm::vec2 ScreenSizeInUnits() const;
     // False for a canvas inside another canvas's tree: it is drawn as part of that one.
     bool IsRootCanvas() const;
 

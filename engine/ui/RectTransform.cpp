@@ -5,6 +5,8 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 
+#include <optional>
+
 namespace engine {
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
@@ -33,6 +35,12 @@ UiRect RectTransform::RectIn(const UiRect* parentRect) const {
 }
 
 UiRect RectTransform::GetRect() const {
+    // A screen-space root canvas is as large as the screen in its own units, whatever it stored last.
+    if (const Canvas* canvas = GetComponent<Canvas>();
+        canvas != nullptr && canvas->renderMode == RenderMode::ScreenSpace && canvas->IsRootCanvas()) {
+        const glm::vec2 size = canvas->ScreenSizeInUnits();
+        return {-pivot_ * size, size};
+    }
     const RectTransform* parent = ParentRect();
     if (parent == nullptr) {
         return RectIn(nullptr);
@@ -50,36 +58,53 @@ glm::vec2 RectTransform::AnchorReference(const UiRect* parentRect) const {
     return low + (high - low) * pivot_;
 }
 
-void RectTransform::Sync() {
+std::optional<UiRect> RectTransform::CurrentParentRect() const {
     const RectTransform* parent = ParentRect();
     if (parent == nullptr) {
-        Sync(nullptr);
-        return;
+        return std::nullopt;
     }
-    const UiRect parentRect = parent->GetRect();
-    Sync(&parentRect);
+    return parent->GetRect();
+}
+
+void RectTransform::Sync() {
+    const std::optional<UiRect> parentRect = CurrentParentRect();
+    Sync(parentRect ? &*parentRect : nullptr);
 }
 
 void RectTransform::Sync(const UiRect* parentRect) {
-    Transform& transform = GetTransform();
+    Absorb(parentRect);
+    Apply(parentRect);
+}
+
+void RectTransform::Absorb(const UiRect* parentRect) {
+    const Transform& transform = GetTransform();
     const Transform* parent = transform.GetParent();
     const int32_t parentId = parent == nullptr ? 0 : parent->GetInstanceID();
-    const glm::vec2 reference = AnchorReference(parentRect);
     const glm::vec3 local = transform.GetLocalPosition();
     const glm::vec2 localXY(local.x, local.y);
-    if (synced_ && parentId != syncedParent_) {
+    if (parentRect == nullptr) {
+        // Nothing to anchor to (a canvas, or an element out in the world): the transform says where it is.
+        anchoredPosition_ = localXY;
+    } else if (synced_ && parentId != syncedParent_) {
         // Re-parented: the transform's new local position is the truth, measured from the new anchors.
-        anchoredPosition_ = localXY - reference;
+        anchoredPosition_ = localXY - AnchorReference(parentRect);
     } else if (synced_ && localXY != syncedLocal_) {
         // Moved through the transform: keep the move, measured from the anchors it was made against.
         anchoredPosition_ = localXY - syncedReference_;
     }
+}
+
+void RectTransform::Apply(const UiRect* parentRect) {
+    Transform& transform = GetTransform();
+    const glm::vec2 reference = AnchorReference(parentRect);
+    const glm::vec3 local = transform.GetLocalPosition();
     const glm::vec2 wanted = reference + anchoredPosition_;
-    if (wanted != localXY) {
+    if (wanted != glm::vec2(local.x, local.y)) {
         transform.SetLocalPosition({wanted.x, wanted.y, local.z});
     }
+    const Transform* parent = transform.GetParent();
     synced_ = true;
-    syncedParent_ = parentId;
+    syncedParent_ = parent == nullptr ? 0 : parent->GetInstanceID();
     syncedLocal_ = wanted;
     syncedReference_ = reference;
 }
@@ -90,9 +115,10 @@ glm::vec2 RectTransform::GetAnchoredPosition() {
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
-    Sync();
+    const std::optional<UiRect> parentRect = CurrentParentRect();
+    Absorb(parentRect ? &*parentRect : nullptr);
     anchoredPosition_ = position;
-    Sync();
+    Apply(parentRect ? &*parentRect : nullptr);
 }
 
 void RectTransform::SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax) {

@@ -2,11 +2,14 @@
 // Places an interface element inside its parent's rectangle: anchors (fractions of the parent), a pivot
 // (a fraction of the element itself), the anchored position of the pivot relative to the anchors, and
 // the size beyond the anchors' span. Rotation and scale stay the object's transform's; the transform's
-// local x and y are kept equal to what the anchored position says, so either may be moved. A new rect
-// transform places its object at its anchored position at the first sync.
+// local x and y are kept equal to what the anchored position says, so either may be moved. Inside a
+// parent's rectangle the anchored position decides at the first sync (it is what scene data gives); with
+// no parent rectangle (a canvas, an element out in the world) the anchors are the origin and the
+// transform's position decides.
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <optional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -60,6 +63,11 @@ public:
 private:
     glm::vec2 AnchorReference(const UiRect* parentRect) const;
     const RectTransform* ParentRect() const;
+    std::optional<UiRect> CurrentParentRect() const;
+    // Takes a move made through the transform into the anchored position.
+    void Absorb(const UiRect* parentRect);
+    // Puts the transform where the anchored position says.
+    void Apply(const UiRect* parentRect);
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};

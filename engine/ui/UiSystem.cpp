@@ -76,7 +76,7 @@ std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
     }
     const glm::vec2 screen(runtime_.GetSystem<Screen>().Size());
     const float scale = canvas.ScaleFactor();
-    const glm::vec2 size = screen / scale;
+    const glm::vec2 size = canvas.ScreenSizeInUnits();
     if (rect->GetSizeDelta() != size) {
         rect->SetSizeDelta(size);
     }
