@@ -2,6 +2,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/view/WindowedRun.h"
+#include "engine/data/ProjectLoader.h"
+#include "src/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -54,7 +56,13 @@ int main(int argc, char** argv) {
     settings.headless = options.headless;
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
-    runtime.SetBuildList({{"Startup", {}}});
+    game::RegisterGameTypes();
+    try {
+        engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
+    } catch (const engine::Error& error) {
+        engine::Log::Error(engine::DescribeError(std::current_exception()));
+        return 1;
+    }
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
                       runtime.PersistentDataPath());
