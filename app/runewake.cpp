@@ -1,6 +1,7 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputScript.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -14,6 +15,7 @@ struct Options {
     double seconds = -1.0;
     uint64_t seed = 1;
     std::string dataDir;
+    std::string inputScript;
 };
 
 int RunHeadless(engine::Runtime& runtime, const Options& options) {
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved games (default: the per-user data folder)");
+    app.add_option("--input", options.inputScript, "Play the timed input of this JSON file")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
@@ -47,6 +51,14 @@ int main(int argc, char** argv) {
     settings.headless = true; // no window layer yet: every run is headless
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
+    if (!options.inputScript.empty()) {
+        try {
+            engine::InputSystem::Current().SetScript(engine::InputScript::Load(options.inputScript));
+        } catch (const engine::Error& error) {
+            std::fprintf(stderr, "%s: %s\n", error.TypeName(), error.what());
+            return 1;
+        }
+    }
     runtime.SetBuildList({{"Startup", {}}});
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
