@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputScript.h"
+#include "engine/view/WindowedRun.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -15,6 +16,7 @@ struct Options {
     double seconds = -1.0;
     uint64_t seed = 1;
     std::string dataDir;
+    std::string screenshot;
     std::string inputScript;
 };
 
@@ -34,10 +36,15 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
 int main(int argc, char** argv) {
     CLI::App app{"Runewake: a small single-player action RPG"};
     Options options;
-    app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(0, 1 << 30));
-    app.add_option("--seconds", options.seconds, "Stop after this much game time")
+    CLI::Option* headless =
+        app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
+    CLI::Option* frames = app.add_option("--frames", options.frames, "Stop after this many frames")
+                              ->check(CLI::Range(0, 1 << 30));
+    app.add_option("--seconds", options.seconds, "Stop after this much game time (headless)")
         ->check(CLI::Range(0.0, 1.0e7));
+    app.add_option("--screenshot", options.screenshot, "Write the picture of the last frame to this PNG file")
+        ->needs(frames)
+        ->excludes(headless);
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved games (default: the per-user data folder)");
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
     engine::Log::SetCapture(false);
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.headless = true; // no window layer yet: every run is headless
+    settings.headless = options.headless;
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
     if (!options.inputScript.empty()) {
@@ -63,5 +70,14 @@ int main(int argc, char** argv) {
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
                       runtime.PersistentDataPath());
-    return RunHeadless(runtime, options);
+    if (options.headless) {
+        return RunHeadless(runtime, options);
+    }
+    engine::WindowedRunOptions windowed;
+    windowed.frames = options.frames;
+    windowed.screenshotPath = options.screenshot;
+    windowed.onEvent = [&runtime](const SDL_Event& event) {
+        runtime.GetSystem<engine::InputSystem>().HandleSdlEvent(event);
+    };
+    return engine::RunWindowed(runtime, windowed);
 }

@@ -5,8 +5,8 @@
 // frame. In that phase the system also hands touches to the interface and the on-screen controls and feeds
 // the keyboard and mouse to the players' relays.
 //
-// The window helper feeds it with HandleSdlEvent for every SDL event (or the Push and Set calls below) and
-// SetScreenSize with the window's size in the same units as its mouse events. The interface claims the
+// The window feeds it every SDL event through HandleSdlEvent, which also keeps the screen size at the
+// window's drawable size in pixels; others use the Push and Set calls below. The interface claims the
 // touches that land on its elements with AddTouchClaimant, so that they do not also move the joystick.
 #include "engine/core/EngineSystem.h"
 #include "engine/input/Key.h"
@@ -174,8 +174,8 @@ private:
     glm::vec2 previousMousePosition_{0.0f};
     std::array<Switch, kKeyCount> keys_{};
 
-    int screenWidth_ = 1920;
-    int screenHeight_ = 1080;
+    int screenWidth_ = 1280; // the interface's screen starts at the same size
+    int screenHeight_ = 720;
     std::optional<ScreenOrientation> orientationSetting_;
     const std::string* scheme_ = &kKeyboardMouseScheme;
 

@@ -57,6 +57,29 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
     }
 }
 
+// A window's drawable size in pixels and its ratio to the window coordinates of mouse events (they differ
+// on high-density displays); none for an event that names no window SDL knows.
+struct WindowMetrics {
+    glm::ivec2 pixels;
+    glm::vec2 scale;
+};
+
+std::optional<WindowMetrics> MetricsOf(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        return std::nullopt;
+    }
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
+    if (width <= 0 || height <= 0 || pixelWidth <= 0 || pixelHeight <= 0) {
+        return std::nullopt;
+    }
+    return WindowMetrics{{pixelWidth, pixelHeight},
+                         {static_cast<float>(pixelWidth) / static_cast<float>(width),
+                          static_cast<float>(pixelHeight) / static_cast<float>(height)}};
+}
+
 int ButtonIndex(Uint8 button) {
     switch (button) {
     case SDL_BUTTON_LEFT:
@@ -77,8 +100,10 @@ int ButtonIndex(Uint8 button) {
 } // namespace
 
 void InputSystem::HandleSdlEvent(const SDL_Event& event) {
-    const auto fromTopLeft = [this](float x, float y) {
-        return glm::vec2(x, static_cast<float>(screenHeight_) - y);
+    const auto fromTopLeft = [this](Uint32 windowId, int x, int y) {
+        const glm::vec2 scale = MetricsOf(windowId).value_or(WindowMetrics{{}, glm::vec2(1.0f)}).scale;
+        return glm::vec2(static_cast<float>(x) * scale.x,
+                         static_cast<float>(screenHeight_) - static_cast<float>(y) * scale.y);
     };
     switch (event.type) {
     case SDL_FINGERDOWN:
@@ -115,15 +140,13 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            SetMousePosition(
-                fromTopLeft(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            SetMousePosition(fromTopLeft(event.motion.windowID, event.motion.x, event.motion.y));
         }
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && ButtonIndex(event.button.button) >= 0) {
-            SetMousePosition(
-                fromTopLeft(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            SetMousePosition(fromTopLeft(event.button.windowID, event.button.x, event.button.y));
             SetMouseButton(ButtonIndex(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
         }
         return;
@@ -136,10 +159,14 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
         }
         return;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 &&
-            event.window.data2 > 0) {
+        // Every window event refreshes the screen size, so it is known from the window's first events on.
+        if (const std::optional<WindowMetrics> metrics = MetricsOf(event.window.windowID)) {
+            SetScreenSize(metrics->pixels.x, metrics->pixels.y);
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 &&
+                   event.window.data2 > 0) {
             SetScreenSize(event.window.data1, event.window.data2);
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ReleaseAll();
             sdlFingers_.clear();
         }
