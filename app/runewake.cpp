@@ -1,12 +1,16 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/view/WindowedRun.h"
 #include "engine/data/ProjectLoader.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/WindowedRun.h"
 #include "src/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -18,6 +22,7 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     std::string screenshot;
+    std::string inputScript;
 };
 
 int RunHeadless(engine::Runtime& runtime, const Options& options) {
@@ -29,6 +34,16 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
     engine::Log::Info("Stepped " + std::to_string(runtime.FrameCount()) + " frames, " +
                       std::to_string(runtime.GameTime()) + " s of game time");
     return 0;
+}
+
+// Without a display (and without a video driver chosen by hand, such as "offscreen") there is no window to
+// open.
+bool HasDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 } // namespace
@@ -48,29 +63,53 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved games (default: the per-user data folder)");
+    app.add_option("--input", options.inputScript, "Play the timed input of this JSON file")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.headless = options.headless;
+    settings.headless = options.headless || !HasDisplay();
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
     game::RegisterGameTypes();
+    engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
     try {
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
-    } catch (const engine::Error& error) {
+        if (!options.inputScript.empty()) {
+            const engine::InputScript script = engine::InputScript::Load(options.inputScript);
+            input.SetScript(script);
+            if (script.screen) {
+                runtime.GetSystem<engine::Screen>().SetSize(*script.screen);
+            }
+        }
+    } catch (const engine::Error&) {
         engine::Log::Error(engine::DescribeError(std::current_exception()));
         return 1;
     }
+    // Touches that land on the interface press its buttons and never reach the joystick or look area.
+    engine::UiSystem& ui = runtime.GetSystem<engine::UiSystem>();
+    input.AddTouchClaimant(
+        [&ui](const engine::Touch& touch) { return ui.PointerDown(touch.fingerId, touch.position); },
+        [&ui](const engine::Touch& touch) {
+            if (touch.phase == engine::TouchPhase::Ended) {
+                ui.PointerUp(touch.fingerId, touch.position);
+            } else {
+                ui.PointerCancel(touch.fingerId);
+            }
+        });
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
                       runtime.PersistentDataPath());
-    if (options.headless) {
+    if (settings.headless) {
         return RunHeadless(runtime, options);
     }
     engine::WindowedRunOptions windowed;
     windowed.frames = options.frames;
     windowed.screenshotPath = options.screenshot;
+    windowed.onEvent = [&input](const SDL_Event& event) {
+        input.HandleSdlEvent(event);
+    };
     return engine::RunWindowed(runtime, windowed);
 }

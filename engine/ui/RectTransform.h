@@ -9,9 +9,9 @@
 #include "engine/core/Component.h"
 
 #include <cstdint>
-#include <optional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 
 namespace engine {
 

@@ -1,8 +1,10 @@
 #include "engine/view/Renderer.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/ui/Screen.h"
 #include "engine/view/Camera.h"
+#include "engine/view/ParticleGlow.h"
 #include "engine/view/ViewSystem.h"
 
 #include <algorithm>
@@ -25,6 +27,8 @@ void Renderer::DrawFrame(Runtime& runtime) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     painter_.Begin(size);
 
+    effects_.clear();
+    runtime.FindComponents(effects_);
     cameras_.clear();
     for (Camera* camera : view.Cameras()) {
         if (camera->IsActiveAndEnabled()) {
@@ -48,6 +52,11 @@ void Renderer::DrawFrame(Runtime& runtime) {
         shapes_.Begin(*camera);
         for (const ShapeRenderer* shape : view.Shapes()) {
             shapes_.Add(*shape);
+        }
+        for (const ParticleEffect* effect : effects_) {
+            if ((camera->cullingMask & (1u << effect->GetObject().Layer())) != 0) {
+                AddParticleGlows(*effect, shapes_);
+            }
         }
         shapes_.End();
         elements_.clear();

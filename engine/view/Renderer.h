@@ -1,6 +1,7 @@
 #pragma once
 // Draws a frame of the runtime's world into the current window: every camera from the lowest depth up
-// (its clear, its shapes, its world-space canvases), then the screen-space canvases over everything.
+// (its clear, its shapes and particle effects, its world-space canvases), then the screen-space canvases
+// over everything.
 // It reads the world and changes nothing in it.
 #include "engine/ui/UiSystem.h"
 #include "engine/view/ShapePass.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Camera;
+class ParticleEffect;
 class Runtime;
 
 class Renderer {
@@ -27,6 +29,7 @@ private:
     ShapePass shapes_;
     UiPainter painter_;
     std::vector<Camera*> cameras_;
+    std::vector<ParticleEffect*> effects_;
     std::vector<UiElement> elements_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/ShapeMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,9 +21,8 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aSide;
 layout(location = 3) in mat4 iModel;
-layout(location = 7) in mat3 iNormal;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec2 iShape;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec2 iShape;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
@@ -30,7 +30,14 @@ out float vGlow;
 void main() {
     vec3 local = aPosition + vec3(0.0, aSide * iShape.x, 0.0);
     gl_Position = uViewProjection * (iModel * vec4(local, 1.0));
-    vNormal = iNormal * aNormal;
+    // The normal matrix without an inverse: the cofactors of the model's 3x3, which stay finite for
+    // flattened shapes; the sign keeps normals outward under a mirroring matrix.
+    vec3 a = iModel[0].xyz;
+    vec3 b = iModel[1].xyz;
+    vec3 c = iModel[2].xyz;
+    vec3 bc = cross(b, c);
+    float mirror = dot(a, bc) < 0.0 ? -1.0 : 1.0;
+    vNormal = mirror * (bc * aNormal.x + cross(c, a) * aNormal.y + cross(a, b) * aNormal.z);
     vColor = iColor;
     vGlow = iShape.y;
 }
@@ -67,18 +74,6 @@ void InstanceAttribute(GLuint location, GLint components, size_t offset) {
     glVertexAttribDivisor(location, 1);
 }
 
-// The normal matrix without an inverse: the cofactors of the upper 3x3, which stay finite for flattened
-// shapes; the sign keeps normals outward under a mirroring matrix.
-void NormalAxes(const glm::mat4& model, glm::vec3 (&out)[3]) {
-    const glm::vec3 a(model[0]);
-    const glm::vec3 b(model[1]);
-    const glm::vec3 c(model[2]);
-    const float sign = glm::dot(a, glm::cross(b, c)) < 0.0f ? -1.0f : 1.0f;
-    out[0] = glm::cross(b, c) * sign;
-    out[1] = glm::cross(c, a) * sign;
-    out[2] = glm::cross(a, b) * sign;
-}
-
 bool Mirrors(const glm::mat4& model) {
     return glm::dot(glm::vec3(model[0]), glm::cross(glm::vec3(model[1]), glm::vec3(model[2]))) < 0.0f;
 }
@@ -94,27 +89,33 @@ bool Finite(const glm::mat4& m) {
     return true;
 }
 
-MeshData MeshOf(ShapeKind kind) {
-    switch (kind) {
-    case ShapeKind::Box:
+// Round shapes under this many pixels of radius are drawn from the coarse meshes.
+constexpr float kCoarseBelowPixels = 24.0f;
+
+MeshData MeshOf(size_t mesh) {
+    switch (mesh) {
+    case 0:
         return MakeBoxMesh();
-    case ShapeKind::Sphere:
-        return MakeSphereMesh(20, 12);
-    case ShapeKind::Capsule:
-        return MakeCapsuleMesh(20, 12);
-    case ShapeKind::Plane:
-        break;
+    case 1:
+        return MakeSphereMesh(16, 10);
+    case 2:
+        return MakeCapsuleMesh(16, 10);
+    case 3:
+        return MakePlaneMesh();
+    case 4:
+        return MakeSphereMesh(10, 6);
+    default:
+        return MakeCapsuleMesh(10, 6);
     }
-    return MakePlaneMesh();
 }
 
 } // namespace
 
 ShapePass::ShapePass() : program_(kVertexShader, kFragmentShader) {
     viewProjection_ = program_.Uniform("uViewProjection");
-    for (int kind = 0; kind < 4; ++kind) {
-        Mesh& mesh = meshes_[static_cast<size_t>(kind)];
-        const MeshData data = MeshOf(static_cast<ShapeKind>(kind));
+    for (size_t index = 0; index < kMeshes; ++index) {
+        Mesh& mesh = meshes_[index];
+        const MeshData data = MeshOf(index);
         glGenVertexArrays(1, &mesh.vertexArray);
         glGenBuffers(1, &mesh.vertexBuffer);
         glGenBuffers(1, &mesh.indexBuffer);
@@ -138,12 +139,8 @@ ShapePass::ShapePass() : program_(kVertexShader, kFragmentShader) {
         for (GLuint column = 0; column < 4; ++column) {
             InstanceAttribute(3 + column, 4, offsetof(ShapeInstance, model) + column * sizeof(glm::vec4));
         }
-        for (GLuint column = 0; column < 3; ++column) {
-            InstanceAttribute(7 + column, 3,
-                              offsetof(ShapeInstance, normalAxes) + column * sizeof(glm::vec3));
-        }
-        InstanceAttribute(10, 4, offsetof(ShapeInstance, color));
-        InstanceAttribute(11, 2, offsetof(ShapeInstance, shape));
+        InstanceAttribute(7, 4, offsetof(ShapeInstance, color));
+        InstanceAttribute(8, 2, offsetof(ShapeInstance, shape));
     }
     glBindVertexArray(0);
 }
@@ -160,6 +157,7 @@ ShapePass::~ShapePass() {
 void ShapePass::Begin(const Camera& camera) {
     camera_ = camera.ProjectionMatrix() * camera.ViewMatrix();
     layers_ = camera.cullingMask;
+    pixelsPerUnit_ = camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(camera.PixelHeight());
     // The six clip planes, each as (normal, distance): a row of the matrix added to or taken from the last.
     const glm::mat4& m = camera_;
     for (int axis = 0; axis < 3; ++axis) {
@@ -183,13 +181,12 @@ bool ShapePass::Visible(const glm::vec3& center, float radius) const {
     return true;
 }
 
-void ShapePass::Push(ShapeKind kind, const glm::mat4& model, const glm::vec4& color, float stretch) {
+void ShapePass::Push(size_t mesh, const glm::mat4& model, const glm::vec4& color, float stretch) {
     ShapeInstance instance;
     instance.model = model;
-    NormalAxes(model, instance.normalAxes);
     instance.color = color;
     instance.shape = {stretch, 0.0f};
-    lit_[static_cast<size_t>(kind) * 2 + (Mirrors(model) ? 1 : 0)].push_back(instance);
+    lit_[mesh * 2 + (Mirrors(model) ? 1 : 0)].push_back(instance);
 }
 
 void ShapePass::Add(const ShapeRenderer& shape) {
@@ -206,7 +203,16 @@ void ShapePass::Add(const ShapeRenderer& shape) {
     if (!Finite(model)) {
         return;
     }
-    Push(shape.shape, model, shape.color, shape.CapsuleStretch());
+    size_t mesh = static_cast<size_t>(shape.shape);
+    if (shape.shape == ShapeKind::Sphere || shape.shape == ShapeKind::Capsule) {
+        const float distance = glm::dot(glm::vec4(camera_[0][3], camera_[1][3], camera_[2][3], camera_[3][3]),
+                                        glm::vec4(bounds.center, 1.0f));
+        const float thickness = std::min({bounds.extents.x, bounds.extents.y, bounds.extents.z});
+        if (distance > 0.0f && thickness * pixelsPerUnit_ < kCoarseBelowPixels * distance) {
+            mesh = shape.shape == ShapeKind::Sphere ? kCoarseSphere : kCoarseCapsule;
+        }
+    }
+    Push(mesh, model, shape.color, shape.CapsuleStretch());
 }
 
 void ShapePass::AddGlow(const glm::vec3& position, float radius, const glm::vec4& color) {
@@ -215,17 +221,17 @@ void ShapePass::AddGlow(const glm::vec3& position, float radius, const glm::vec4
     }
     ShapeInstance instance;
     instance.model = glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(radius));
-    NormalAxes(instance.model, instance.normalAxes);
     instance.color = color;
     instance.shape = {0.0f, 1.0f};
     glowing_.push_back(instance);
 }
 
-void ShapePass::DrawBatch(ShapeKind kind, const std::vector<ShapeInstance>& instances) {
+void ShapePass::DrawBatch(size_t index, const std::vector<ShapeInstance>& instances) {
     if (instances.empty()) {
         return;
     }
-    const Mesh& mesh = meshes_[static_cast<size_t>(kind)];
+
+    const Mesh& mesh = meshes_[index];
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance)),
@@ -245,17 +251,17 @@ void ShapePass::End() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // The eye space looks down -Z while the world's forward is +Z: that mirror turns every winding over.
-    for (int kind = 0; kind < 4; ++kind) {
+    for (size_t index = 0; index < kMeshes; ++index) {
         glFrontFace(GL_CW);
-        DrawBatch(static_cast<ShapeKind>(kind), lit_[static_cast<size_t>(kind) * 2]);
+        DrawBatch(index, lit_[index * 2]);
         glFrontFace(GL_CCW);
-        DrawBatch(static_cast<ShapeKind>(kind), lit_[static_cast<size_t>(kind) * 2 + 1]);
+        DrawBatch(index, lit_[index * 2 + 1]);
     }
     // Glows add light and hide nothing behind them.
     glFrontFace(GL_CW);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    DrawBatch(ShapeKind::Sphere, glowing_);
+    DrawBatch(kCoarseSphere, glowing_);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);

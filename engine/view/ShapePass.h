@@ -1,6 +1,7 @@
 #pragma once
-// Draws shapes through a camera: one instanced draw per kind of unit mesh, lit by a sun and a sky. Shapes
-// outside the camera's view or layers are left out before anything reaches the GPU.
+// Draws shapes through a camera: one instanced draw per unit mesh, lit by a sun and a sky. Shapes outside
+// the camera's view or layers are left out before anything reaches the GPU, and round shapes that cover
+// few pixels are drawn from coarser meshes.
 #include "engine/view/GlProgram.h"
 #include "engine/view/ShapeRenderer.h"
 
@@ -18,7 +19,6 @@ class Camera;
 // added onto what is behind it).
 struct ShapeInstance {
     glm::mat4 model;
-    glm::vec3 normalAxes[3]; // the normal matrix, by columns
     glm::vec4 color;
     glm::vec2 shape;
 };
@@ -46,20 +46,25 @@ private:
         GLuint instanceBuffer = 0;
         GLsizei indexCount = 0;
     };
-    // Lit shapes by mesh and by whether their matrix mirrors (which turns their winding around).
-    static constexpr int kBatches = 4 * 2;
+    // The box, the fine sphere, capsule and plane in the order of ShapeKind, then the coarse sphere and
+    // capsule.
+    static constexpr size_t kMeshes = 6;
+    static constexpr size_t kCoarseSphere = 4;
+    static constexpr size_t kCoarseCapsule = 5;
 
     bool Visible(const glm::vec3& center, float radius) const;
-    void Push(ShapeKind kind, const glm::mat4& model, const glm::vec4& color, float stretch);
-    void DrawBatch(ShapeKind kind, const std::vector<ShapeInstance>& instances);
+    // Lit shapes are batched by mesh and by whether their matrix mirrors (which turns their winding around).
+    void Push(size_t mesh, const glm::mat4& model, const glm::vec4& color, float stretch);
+    void DrawBatch(size_t mesh, const std::vector<ShapeInstance>& instances);
 
     GlProgram program_;
     GLint viewProjection_;
-    std::array<Mesh, 4> meshes_;
-    std::array<std::vector<ShapeInstance>, kBatches> lit_;
+    std::array<Mesh, kMeshes> meshes_;
+    std::array<std::vector<ShapeInstance>, kMeshes * 2> lit_;
     std::vector<ShapeInstance> glowing_;
     glm::mat4 camera_{1.0f};
     uint32_t layers_ = 0;
+    float pixelsPerUnit_ = 0.0f; // on the screen, for a unit length one unit in front of the camera
     std::array<glm::vec4, 6> planes_{};
 };
 

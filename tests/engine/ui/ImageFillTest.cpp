@@ -13,8 +13,8 @@ TEST(ImageFillTest, ShownFillIsClampedAndUndefinedShowsEmpty) {
         float shown;
     };
     const Case cases[] = {
-        {-0.25f, 0.0f}, {0.0f, 0.0f},     {0.5f, 0.5f},      {1.0f, 1.0f},
-        {1.75f, 1.0f},  {NAN, 0.0f},      {INFINITY, 1.0f},  {-INFINITY, 0.0f},
+        {-0.25f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f},     {1.0f, 1.0f},
+        {1.75f, 1.0f},  {NAN, 0.0f},  {INFINITY, 1.0f}, {-INFINITY, 0.0f},
     };
     Image image;
     image.type = ImageType::Filled;
@@ -43,7 +43,7 @@ TEST(ImageFillTest, FilledAreaIsTheFractionOfTheRectangle) {
         {FillMethod::Horizontal, 0, true, 0.5f}, {FillMethod::Horizontal, 1, true, 0.3f},
         {FillMethod::Vertical, 0, true, 0.75f},  {FillMethod::Vertical, 1, true, 0.1f},
         {FillMethod::Radial360, 0, true, 0.5f},  {FillMethod::Radial360, 2, false, 0.25f},
-        {FillMethod::Radial360, 3, true, 0.75f},  {FillMethod::Radial360, 1, true, 1.0f},
+        {FillMethod::Radial360, 3, true, 0.75f}, {FillMethod::Radial360, 1, true, 1.0f},
     };
     const UiRect rect{{-100.0f, -20.0f}, {200.0f, 40.0f}};
     Image image;
@@ -54,7 +54,8 @@ TEST(ImageFillTest, FilledAreaIsTheFractionOfTheRectangle) {
         image.fillClockwise = c.clockwise;
         image.fillAmount = c.fill;
         // Whole quarters of a square, so that the swept area is the fill's share of it.
-        const UiRect& area = c.method == FillMethod::Radial360 ? UiRect{{-20.0f, -20.0f}, {40.0f, 40.0f}} : rect;
+        const UiRect& area =
+            c.method == FillMethod::Radial360 ? UiRect{{-20.0f, -20.0f}, {40.0f, 40.0f}} : rect;
         EXPECT_NEAR(image.ShapeIn(area).Area(), c.fill * area.size.x * area.size.y, 1e-2f)
             << static_cast<int>(c.method) << " origin " << c.origin;
     }

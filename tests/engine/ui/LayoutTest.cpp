@@ -26,7 +26,8 @@ protected:
     }
 
     RectTransform& AddElement(const char* name, Transform* parent = nullptr) {
-        SceneObject& object = runtime_.CreateObject(name, parent != nullptr ? parent : &canvas_->GetTransform());
+        SceneObject& object =
+            runtime_.CreateObject(name, parent != nullptr ? parent : &canvas_->GetTransform());
         object.AddComponent<Image>();
         return *object.GetComponent<RectTransform>();
     }
@@ -103,12 +104,12 @@ TEST(CanvasScalerTest, ReferenceTurnsWithThePhone) {
         float scale;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0.5f, 0.5f, 1.0f},   // the reference itself
+        {{1920, 1080}, 0.5f, 0.5f, 1.0f}, // the reference itself
         {{1280, 720}, 0.0f, 0.0f, 2.0f / 3.0f},
-        {{1080, 1920}, 0.5f, 0.5f, 1.0f},   // turned upright: the reference turns too
-        {{540, 960}, 0.0f, 1.0f, 0.5f},     // portrait by height: 960 / 1920
+        {{1080, 1920}, 0.5f, 0.5f, 1.0f},             // turned upright: the reference turns too
+        {{540, 960}, 0.0f, 1.0f, 0.5f},               // portrait by height: 960 / 1920
         {{1000, 900}, 0.0f, 1.0f, 1000.0f / 1920.0f}, // landscape, by width
-        {{1920, 540}, 0.5f, 0.5f, 0.70710678f}, // halfway in log space between 1 and 0.5
+        {{1920, 540}, 0.5f, 0.5f, 0.70710678f},       // halfway in log space between 1 and 0.5
     };
     Runtime runtime;
     CanvasScaler& scaler = runtime.CreateObject("Canvas").AddComponent<CanvasScaler>();

@@ -128,7 +128,8 @@ TEST_P(LabelTouchTest, TakesTheTouchOnlyAsATargetOnACanvasThatTakesThem) {
 INSTANTIATE_TEST_SUITE_P(Cases, LabelTouchTest,
                          ::testing::Values(LabelCase{"plain label", false, true, true, false},
                                            LabelCase{"target", true, true, true, true},
-                                           LabelCase{"target on a see-through canvas", true, false, true, false},
+                                           LabelCase{"target on a see-through canvas", true, false, true,
+                                                     false},
                                            LabelCase{"hidden target", true, true, false, false}),
                          [](const ::testing::TestParamInfo<LabelCase>& info) {
                              std::string name = info.param.name;

@@ -1,8 +1,9 @@
 // Cameras without a window: rays through screen points, the way back from the world, lookup by tag.
+#include "engine/view/Camera.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Screen.h"
-#include "engine/view/Camera.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // The follow camera placing the main camera, and the shake of camera impulses.
+#include "engine/view/FollowCamera.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/view/Camera.h"
-#include "engine/view/FollowCamera.h"
 #include "engine/view/ImpulseSource.h"
 #include "engine/view/ViewSystem.h"
 

@@ -45,7 +45,8 @@ TEST(ShapeBoundsTest, ExtentsOfEveryShape) {
     SceneObject& parent = runtime.CreateObject("Parent");
     parent.GetTransform().SetLocalScale({1.0f, 2.0f, 1.0f});
     for (const Case& c : cases) {
-        ShapeRenderer& shape = runtime.CreateObject("Shape", &parent.GetTransform()).AddComponent<ShapeRenderer>();
+        ShapeRenderer& shape =
+            runtime.CreateObject("Shape", &parent.GetTransform()).AddComponent<ShapeRenderer>();
         shape.shape = c.shape;
         shape.size = {2.0f, 4.0f, 6.0f};
         shape.radius = 0.5f;

@@ -49,7 +49,7 @@ TEST_F(StartupTest, TheTargetIsSetOnCreationAndAgainWhenTheSdkIsReady) {
 TEST_F(StartupTest, AFailingSdkStartEndsTheCreationStepBeforeTheTarget) {
     Start(OrvantaSettings::Mode::InitializationFails);
     EXPECT_EQ(runtime.TargetFrameRate(), -1);
-    EXPECT_EQ(Errors("OrvantaError: Orvanta: initialisation failed"), 1);
+    EXPECT_EQ(Errors("OrvantaError: the SDK failed to initialise"), 1);
     runtime.StepFrames(10);
     EXPECT_EQ(runtime.TargetFrameRate(), -1);
     EXPECT_EQ(runtime.ActiveScene().BuildIndex(), 0);
