@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
     CLI::Option* frames = app.add_option("--frames", options.frames, "Stop after this many frames")
                               ->check(CLI::Range(0, 1 << 30));
-    app.add_option("--seconds", options.seconds, "Stop after this much game time (headless)")
+    app.add_option("--seconds", options.seconds, "Stop after this much game time")
         ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--screenshot", options.screenshot, "Write the picture of the last frame to this PNG file")
         ->needs(frames)
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     }
     engine::WindowedRunOptions windowed;
     windowed.frames = options.frames;
+    windowed.seconds = options.seconds;
     windowed.screenshotPath = options.screenshot;
     return engine::RunWindowed(runtime, windowed);
 }
