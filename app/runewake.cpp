@@ -1,10 +1,14 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/ProjectLoader.h"
+#include "engine/input/InputScript.h"
 #include "engine/view/WindowedRun.h"
+#include "src/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -16,6 +20,7 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     std::string screenshot;
+    std::string inputScript;
 };
 
 int RunHeadless(engine::Runtime& runtime, const Options& options) {
@@ -27,6 +32,16 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
     engine::Log::Info("Stepped " + std::to_string(runtime.FrameCount()) + " frames, " +
                       std::to_string(runtime.GameTime()) + " s of game time");
     return 0;
+}
+
+// Without a display (and without a video driver chosen by hand, such as "offscreen") there is no window to
+// open.
+bool HasDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 } // namespace
@@ -46,24 +61,43 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved games (default: the per-user data folder)");
+    app.add_option("--input", options.inputScript, "Play the timed input of this JSON file")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.headless = options.headless;
+    settings.headless = options.headless || !HasDisplay();
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
-    runtime.SetBuildList({{"Startup", {}}});
+    game::RegisterGameTypes();
+    try {
+        engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
+    } catch (const engine::Error& error) {
+        engine::Log::Error(engine::DescribeError(std::current_exception()));
+        return 1;
+    }
+    if (!options.inputScript.empty()) {
+        try {
+            engine::InputSystem::Current().SetScript(engine::InputScript::Load(options.inputScript));
+        } catch (const engine::Error& error) {
+            std::fprintf(stderr, "%s: %s\n", error.TypeName(), error.what());
+            return 1;
+        }
+    }
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
                       runtime.PersistentDataPath());
-    if (options.headless) {
+    if (settings.headless) {
         return RunHeadless(runtime, options);
     }
     engine::WindowedRunOptions windowed;
     windowed.frames = options.frames;
     windowed.seconds = options.seconds;
     windowed.screenshotPath = options.screenshot;
+    windowed.onEvent = [&runtime](const SDL_Event& event) {
+        runtime.GetSystem<engine::InputSystem>().HandleSdlEvent(event);
+    };
     return engine::RunWindowed(runtime, windowed);
 }

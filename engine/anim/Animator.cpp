@@ -311,7 +311,9 @@ bool Animator::AdvanceClock(LayerRun& run, const AnimatorGraph::State& state, fl
             return true;
         }
         if (pass == kMaxPassesPerUpdate) {
-            run.passes += static_cast<int64_t>(end / length);
+            // Bounded, so that an absurd speed cannot overflow the count.
+            run.passes +=
+                static_cast<int64_t>(std::min(std::floor(static_cast<double>(end) / length), 1.0e15));
             run.time = std::fmod(end, length);
             return true;
         }

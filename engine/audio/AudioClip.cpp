@@ -102,21 +102,21 @@ std::shared_ptr<const AudioSamples> AudioClip::LoadWav() const {
     if (stream == nullptr) {
         throw IoError(where + ": cannot be opened: " + SDL_GetError());
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(stream, 1, &wav, &buffer, &length) == nullptr) {
         throw ArgumentError(where + ": not a readable WAV file: " + SDL_GetError());
     }
     std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buffer, SDL_FreeWAV);
-    if (spec.freq <= 0 || spec.channels == 0) {
+    if (wav.freq <= 0 || wav.channels == 0) {
         throw ArgumentError(where + ": the WAV header gives no sample rate or channels");
     }
     // SDL turns the data into floats of one or two channels at the file's own rate...
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(wav.channels, 2);
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, channels,
+                          wav.freq) < 0) {
         throw ArgumentError(where + ": its sample format cannot be converted: " + SDL_GetError());
     }
     const int growth = std::max(convert.len_mult, 1);
@@ -138,7 +138,7 @@ std::shared_ptr<const AudioSamples> AudioClip::LoadWav() const {
     // ...and the mixer's rate is reached by linear interpolation, the same on every machine.
     auto samples = std::make_shared<AudioSamples>();
     samples->channels = channels;
-    const double step = static_cast<double>(spec.freq) / kSampleRate;
+    const double step = static_cast<double>(wav.freq) / kSampleRate;
     const auto frames = static_cast<size_t>(std::floor(static_cast<double>(sourceFrames) / step));
     samples->data.resize(frames * static_cast<size_t>(channels));
     for (size_t i = 0; i < frames; ++i) {

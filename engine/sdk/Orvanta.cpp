@@ -19,7 +19,7 @@ void Orvanta::RegisterReadyCallback(std::function<void()> callback) {
 void Orvanta::Initialize(const OrvantaParameters* parameters) {
     ++initializeCalls_;
     if (settings_.mode == OrvantaSettings::Mode::InitializationFails) {
-        throw OrvantaError("Orvanta: initialisation failed");
+        throw OrvantaError("the SDK failed to initialise");
     }
     if (parameters != nullptr) {
         for (const auto& [key, value] : *parameters) {

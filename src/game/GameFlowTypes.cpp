@@ -1,10 +1,17 @@
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
+#include "src/game/AudioManager.h"
+#include "src/game/CanvasFaceCamera.h"
+#include "src/game/GameManager.h"
+#include "src/game/UILookCamera.h"
 
 namespace game {
 
 void RegisterGameFlowTypes(engine::TypeRegistry& registry) {
-    (void)registry;
+    registry.Register<GameManager, engine::Component>("GameManager");
+    registry.Register<AudioManager, engine::Component>("AudioManager", &AudioManager::Reflect);
+    registry.Register<CanvasFaceCamera, engine::Component>("CanvasFaceCamera", &CanvasFaceCamera::Reflect);
+    registry.Register<UILookCamera, engine::Component>("UILookCamera", &UILookCamera::Reflect);
 }
 
 } // namespace game

@@ -265,6 +265,31 @@ TEST_F(AnimatorTest, FloatConditionsMoveBetweenStatesBothWays) {
     EXPECT_TRUE(InState(animator, "Idle"));
 }
 
+TEST_F(AnimatorTest, SpeedMultipliersScaleTheClockAndOddOnesHoldItStill) {
+    AnimatorState& idle = controller->layers[0].states[1];
+    idle.speedParameter = "AttackSpeed";
+    idle.events = {{0.5f, "Cast", 0.0f, 0, ""}};
+    Animator& animator = Spawn(*controller);
+    EventReceiver& receiver = animator.GetObject().AddComponent<EventReceiver>();
+    animator.SetFloat("AttackSpeed", 0.5f);
+    runtime.StepSeconds(1.0);
+    EXPECT_NEAR(animator.GetCurrentStateInfo(0).normalizedTime, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(animator.GetCurrentStateInfo(0).length, 2.0f);
+
+    const float held = animator.GetCurrentStateInfo(0).normalizedTime;
+    for (float odd : {-2.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f}) {
+        animator.SetFloat("AttackSpeed", odd);
+        runtime.StepFrames(5);
+        EXPECT_FLOAT_EQ(animator.GetCurrentStateInfo(0).normalizedTime, held) << odd;
+        EXPECT_FLOAT_EQ(animator.GetCurrentStateInfo(0).length, 1.0f) << "the clip's own length when still";
+    }
+    const int before = receiver.casts;
+    animator.SetFloat("AttackSpeed", 1.0e30f);
+    runtime.StepFrame();
+    EXPECT_GT(animator.GetCurrentStateInfo(0).normalizedTime, 1.0e6f);
+    EXPECT_LE(receiver.casts - before, 9) << "a few passes' events, not one per pass";
+}
+
 TEST_F(AnimatorTest, ClipEventsFireOncePerPassAtTheirTimeOnEveryReceiver) {
     AnimatorState& idle = controller->layers[0].states[1];
     idle.events = {{0.31f, "Cast", 0.0f, 0, ""}, {0.5f, "Strike", 0.0f, 12, ""}};
