@@ -1,4 +1,5 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
+#include "engine/InterfaceInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/ProjectLoader.h"
@@ -66,11 +67,15 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
+    if (!options.screenshot.empty() && !HasDisplay()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1); // a picture needs no screen to be drawn on
+    }
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
     settings.headless = options.headless || !HasDisplay();
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
+    engine::ConnectInterfaceToInput(runtime);
     game::RegisterGameTypes();
     try {
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);

@@ -18,7 +18,8 @@ TEST(ViewTypesTest, EveryTypeHasItsBaseAndItsFieldsInDeclaredOrder) {
     const Case cases[] = {
         {"Camera",
          "CanvasCamera",
-         {"fieldOfView", "nearClipPlane", "farClipPlane", "depth", "clearFlags", "backgroundColor", "cullingMask"}},
+         {"fieldOfView", "nearClipPlane", "farClipPlane", "depth", "clearFlags", "backgroundColor",
+          "cullingMask"}},
         {"FollowCamera",
          "Component",
          {"fieldOfView", "follow", "cameraDistance", "shoulderOffset", "priority", "impulseGain"}},
@@ -34,7 +35,9 @@ TEST(ViewTypesTest, EveryTypeHasItsBaseAndItsFieldsInDeclaredOrder) {
          "Graphic",
          {"color", "raycastTarget", "type", "fillMethod", "fillOrigin", "fillClockwise", "fillAmount"}},
         {"Text", "Graphic", {"color", "raycastTarget", "text", "fontSize", "alignment"}},
-        {"Button", "Component", {"interactable", "normalColor", "pressedColor", "disabledColor"}},
+        {"Button",
+         "Component",
+         {"interactable", "normalColor", "pressedColor", "disabledColor", "onClick", "onPress", "onRelease"}},
     };
     RegisterEngineTypes();
     const TypeRegistry& registry = TypeRegistry::Instance();
@@ -43,12 +46,8 @@ TEST(ViewTypesTest, EveryTypeHasItsBaseAndItsFieldsInDeclaredOrder) {
         const TypeInfo* info = registry.Find(c.type);
         ASSERT_NE(info, nullptr);
         EXPECT_FALSE(info->isAbstract);
-        if (std::string(c.base) == "Component") {
-            EXPECT_EQ(info->base, nullptr); // the engine's component base is implied
-        } else {
-            ASSERT_NE(info->base, nullptr);
-            EXPECT_EQ(info->base->name, c.base);
-        }
+        ASSERT_NE(info->base, nullptr);
+        EXPECT_EQ(info->base->name, c.base);
         std::vector<std::string> fields;
         for (const FieldInfo* field : info->AllFields()) {
             fields.push_back(field->name);
