@@ -4,6 +4,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/ProjectLoader.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/view/WindowedRun.h"
 #include "src/GameTypes.h"
 
@@ -77,20 +79,31 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(settings);
     engine::ConnectInterfaceToInput(runtime);
     game::RegisterGameTypes();
+    engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
     try {
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
-    } catch (const engine::Error& error) {
+        if (!options.inputScript.empty()) {
+            const engine::InputScript script = engine::InputScript::Load(options.inputScript);
+            input.SetScript(script);
+            if (script.screen) {
+                runtime.GetSystem<engine::Screen>().SetSize(*script.screen);
+            }
+        }
+    } catch (const engine::Error&) {
         engine::Log::Error(engine::DescribeError(std::current_exception()));
         return 1;
     }
-    if (!options.inputScript.empty()) {
-        try {
-            engine::InputSystem::Current().SetScript(engine::InputScript::Load(options.inputScript));
-        } catch (const engine::Error& error) {
-            std::fprintf(stderr, "%s: %s\n", error.TypeName(), error.what());
-            return 1;
-        }
-    }
+    // Touches that land on the interface press its buttons and never reach the joystick or look area.
+    engine::UiSystem& ui = runtime.GetSystem<engine::UiSystem>();
+    input.AddTouchClaimant(
+        [&ui](const engine::Touch& touch) { return ui.PointerDown(touch.fingerId, touch.position); },
+        [&ui](const engine::Touch& touch) {
+            if (touch.phase == engine::TouchPhase::Ended) {
+                ui.PointerUp(touch.fingerId, touch.position);
+            } else {
+                ui.PointerCancel(touch.fingerId);
+            }
+        });
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
                       runtime.PersistentDataPath());
@@ -101,8 +114,8 @@ int main(int argc, char** argv) {
     windowed.frames = options.frames;
     windowed.seconds = options.seconds;
     windowed.screenshotPath = options.screenshot;
-    windowed.onEvent = [&runtime](const SDL_Event& event) {
-        runtime.GetSystem<engine::InputSystem>().HandleSdlEvent(event);
+    windowed.onEvent = [&input](const SDL_Event& event) {
+        input.HandleSdlEvent(event);
     };
     return engine::RunWindowed(runtime, windowed);
 }

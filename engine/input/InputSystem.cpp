@@ -182,11 +182,11 @@ void InputSystem::SetScript(const InputScript& script) {
 
 // ---------------------------------------------------------------- registrations
 
-int InputSystem::AddTouchClaimant(TouchClaimant claimant) {
-    if (!claimant) {
+int InputSystem::AddTouchClaimant(TouchBegan began, TouchFinished finished) {
+    if (!began) {
         throw ArgumentError("the touch claimant is empty");
     }
-    claimants_.push_back({nextClaimantId_, std::move(claimant)});
+    claimants_.push_back({nextClaimantId_, std::move(began), std::move(finished)});
     return nextClaimantId_++;
 }
 
@@ -237,6 +237,7 @@ void InputSystem::OnInput() {
     QueueScriptEvents();
     ApplyPending();
     ClaimBeganTouches();
+    FinishClaimedTouches();
     ForEachEnlisted(controls_, controlsScratch_, [this](OnScreenControl& control) { DriveControl(control); });
     ForEachEnlisted(players_, playersScratch_, [this](PlayerInput& player) { player.Feed(*this); });
     DeliverScriptedRelayInput();
@@ -401,14 +402,38 @@ void InputSystem::ClaimBeganTouches() {
         for (const Claimant& claimant : asked) {
             bool taken = false;
             try {
-                taken = claimant.claimant(touch);
+                taken = claimant.began(touch);
             } catch (...) {
                 LogCurrentError();
             }
             if (taken) {
-                claims_.push_back({touch.fingerId, nullptr});
+                claims_.push_back({touch.fingerId, nullptr, claimant.id});
                 break;
             }
+        }
+    }
+}
+
+void InputSystem::FinishClaimedTouches() {
+    // Gathered first: a claimant's answer may switch controls off, which drops their claims.
+    std::vector<std::pair<Touch, int>> finished;
+    for (const Claim& claim : claims_) {
+        const Touch* touch = FindTouch(claim.fingerId);
+        if (claim.control == nullptr && touch != nullptr && Finished(touch->phase)) {
+            finished.emplace_back(*touch, claim.claimant);
+        }
+    }
+    for (const auto& [touch, id] : finished) {
+        const auto owner = std::find_if(claimants_.begin(), claimants_.end(),
+                                        [id](const Claimant& c) { return c.id == id; });
+        if (owner == claimants_.end() || !owner->finished) {
+            continue;
+        }
+        const TouchFinished answer = owner->finished; // it may remove its own claimant
+        try {
+            answer(touch);
+        } catch (...) {
+            LogCurrentError();
         }
     }
 }
@@ -434,7 +459,7 @@ void InputSystem::DriveControl(OnScreenControl& control) {
         for (const Touch& touch : touches_) {
             if (touch.phase == TouchPhase::Began && !IsTouchClaimed(touch.fingerId) &&
                 control.Contains(touch.position, *this)) {
-                claims_.push_back({touch.fingerId, &control});
+                claims_.push_back({touch.fingerId, &control, 0});
                 control.finger_ = touch.fingerId;
                 control.OnPress(touch, *this);
                 return;

@@ -107,10 +107,12 @@ public:
     void SetScript(const InputScript& script);
 
     // ---- who takes touches
-    // Asked about every touch that begins, before the on-screen controls, in the order added; the first
-    // that answers true keeps the touch. Returns an id for RemoveTouchClaimant.
-    using TouchClaimant = std::function<bool(const Touch&)>;
-    int AddTouchClaimant(TouchClaimant claimant);
+    // `began` is asked about every touch that begins, before the on-screen controls, in the order the
+    // claimants were added; the first that answers true keeps the touch, and its `finished` (if any) is
+    // called in the frame the touch ends or is cancelled. Returns an id for RemoveTouchClaimant.
+    using TouchBegan = std::function<bool(const Touch&)>;
+    using TouchFinished = std::function<void(const Touch&)>;
+    int AddTouchClaimant(TouchBegan began, TouchFinished finished = {});
     void RemoveTouchClaimant(int id);
 
     void AddControl(OnScreenControl& control);
@@ -123,7 +125,8 @@ public:
 private:
     struct Claim {
         int32_t fingerId;
-        const OnScreenControl* control; // null: an interface claimant
+        const OnScreenControl* control; // null: the claimant below
+        int claimant;
     };
     template <typename T>
     struct Timed {
@@ -145,6 +148,7 @@ private:
     bool ApplyKey(Key key, bool down);
     Touch* FindTouch(int32_t fingerId);
     void ClaimBeganTouches();
+    void FinishClaimedTouches();
     template <typename T, typename Visit>
     void ForEachEnlisted(const std::vector<T*>& list, std::vector<T*>& scratch, Visit visit);
     void DriveControl(OnScreenControl& control);
@@ -181,7 +185,8 @@ private:
 
     struct Claimant {
         int id;
-        TouchClaimant claimant;
+        TouchBegan began;
+        TouchFinished finished;
     };
     std::vector<Claimant> claimants_;
     int nextClaimantId_ = 1;

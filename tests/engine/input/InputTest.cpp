@@ -210,10 +210,13 @@ TEST_F(InputTest, TouchesTheInterfaceClaimsDoNotReachTheControls) {
     MakeControls();
     input.SetTouchSupported(true);
     std::vector<int32_t> asked;
-    const int claimant = input.AddTouchClaimant([&](const engine::Touch& touch) {
-        asked.push_back(touch.fingerId);
-        return touch.position.y > 400.0f; // a button along the top
-    });
+    std::vector<TouchPhase> finished;
+    const int claimant = input.AddTouchClaimant(
+        [&](const engine::Touch& touch) {
+            asked.push_back(touch.fingerId);
+            return touch.position.y > 400.0f; // a button along the top
+        },
+        [&](const engine::Touch& touch) { finished.push_back(touch.phase); });
     input.PushTouch(0, TouchAction::Down, {100, 450});
     runtime.StepFrame();
     EXPECT_TRUE(input.IsTouchClaimed(0));
@@ -222,8 +225,14 @@ TEST_F(InputTest, TouchesTheInterfaceClaimsDoNotReachTheControls) {
     runtime.StepFrame();
     EXPECT_TRUE(stick->IsHeld());
     EXPECT_EQ(asked, (std::vector<int32_t>{0, 1})) << "asked once, when each touch began";
-
+    input.PushTouch(0, TouchAction::Up, {100, 450});
+    input.PushTouch(1, TouchAction::Up, {100, 100});
+    runtime.StepFrames(2);
+    EXPECT_EQ(finished, (std::vector<TouchPhase>{TouchPhase::Ended})) << "told once, of its own touch only";
     input.RemoveTouchClaimant(claimant);
+    input.PushTouch(1, TouchAction::Down, {100, 100});
+    runtime.StepFrame();
+    ASSERT_TRUE(stick->IsHeld());
     stick->GetObject().SetActive(false);
     EXPECT_FALSE(stick->IsHeld()) << "switched off, it lets go";
     runtime.StepFrame();
