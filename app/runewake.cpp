@@ -1,4 +1,5 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
+#include "engine/InterfaceInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/ProjectLoader.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
     CLI::Option* frames = app.add_option("--frames", options.frames, "Stop after this many frames")
                               ->check(CLI::Range(0, 1 << 30));
-    app.add_option("--seconds", options.seconds, "Stop after this much game time (headless)")
+    app.add_option("--seconds", options.seconds, "Stop after this much game time")
         ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--screenshot", options.screenshot, "Write the picture of the last frame to this PNG file")
         ->needs(frames)
@@ -68,11 +69,15 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
+    if (!options.screenshot.empty() && !HasDisplay()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1); // a picture needs no screen to be drawn on
+    }
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
     settings.headless = options.headless || !HasDisplay();
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
+    engine::ConnectInterfaceToInput(runtime);
     game::RegisterGameTypes();
     engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
     try {
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
     }
     engine::WindowedRunOptions windowed;
     windowed.frames = options.frames;
+    windowed.seconds = options.seconds;
     windowed.screenshotPath = options.screenshot;
     windowed.onEvent = [&input](const SDL_Event& event) {
         input.HandleSdlEvent(event);

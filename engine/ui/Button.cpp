@@ -9,7 +9,10 @@ void Button::Reflect(TypeBuilder<Button>& type) {
     type.Field("interactable", &Button::interactable)
         .Field("normalColor", &Button::normalColor)
         .Field("pressedColor", &Button::pressedColor)
-        .Field("disabledColor", &Button::disabledColor);
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("onClick", &Button::onClick)
+        .Field("onPress", &Button::onPress)
+        .Field("onRelease", &Button::onRelease);
 }
 
 void Button::Awake() {

@@ -3,14 +3,11 @@
 // the button that was pressed. A button that is not interactable still takes the touches that land on it,
 // so they drive nothing else, but reports none of them.
 #include "engine/core/Component.h"
-#include "engine/ui/ButtonEvent.h"
+#include "engine/data/CallbackList.h"
 
 #include <glm/vec4.hpp>
 
 namespace engine {
-
-template <typename T>
-class TypeBuilder;
 
 class Button final : public Component {
 public:
@@ -22,9 +19,9 @@ public:
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-    ButtonEvent onClick;
-    ButtonEvent onPress;
-    ButtonEvent onRelease;
+    CallbackList<> onClick;
+    CallbackList<> onPress;
+    CallbackList<> onRelease;
 
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
     bool IsPressed() const { return pressed_; }

@@ -21,7 +21,6 @@ public:
     int Height() const { return size_.y; }
     // Sizes below one pixel are taken as one, so aspect ratios and pixel mappings stay finite.
     void SetSize(glm::ivec2 size);
-    bool IsPortrait() const { return size_.y > size_.x; }
 
 private:
     glm::ivec2 size_ = kDefaultSize;

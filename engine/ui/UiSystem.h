@@ -30,8 +30,8 @@ struct UiElement {
     Graphic* graphic = nullptr; // null for a button without a graphic of its own
     Button* button = nullptr;   // the button on the element or the nearest one above it in its canvas
     glm::vec4 color{1.0f};      // the graphic's colour, tinted by a button on the same object
-    bool takesTouches =
-        false; // a raycast-target graphic, or a button of its own, on a canvas that takes them
+    // A raycast-target graphic, or a button of its own, on a canvas that takes touches.
+    bool takesTouches = false;
 };
 
 struct UiHit {
@@ -56,16 +56,16 @@ public:
     std::optional<UiHit> HitTest(glm::vec2 screenPoint);
     bool IsOverInterface(glm::vec2 screenPoint) { return HitTest(screenPoint).has_value(); }
 
-    // Touch routing. A touch that goes down on the interface belongs to it (the result is true): it
-    // presses the interactable button it lands on; its release releases that button, and clicks it when
-    // it ends over the same button. Listener errors are logged and the frame goes on.
+    // Touch routing (engine/InterfaceInput connects it to input). A touch that goes down on the interface
+    // belongs to it (the result is true): it presses the interactable button it lands on; its release
+    // releases that button, and clicks it when it ends over the same button. Listener errors are logged
+    // and the frame goes on.
     bool PointerDown(int pointerId, glm::vec2 screenPoint);
     void PointerUp(int pointerId, glm::vec2 screenPoint);
     void PointerCancel(int pointerId);
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
-    const std::vector<Canvas*>& Canvases() const { return canvases_; }
 
 private:
     struct Press {

@@ -27,15 +27,18 @@ void WritePng(const std::string& path, const RgbaImage& image) {
     }
     // Written beside the target and renamed over it, so a crash never leaves half a file.
     const std::string partial = path + ".partial";
-    if (stbi_write_png(partial.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) ==
-        0) {
-        std::remove(partial.c_str());
-        throw Error("cannot write " + path);
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
+    auto fail = [&](const char* fallback) {
+        const std::string reason = errno != 0 ? std::strerror(errno) : fallback;
         std::remove(partial.c_str());
         throw Error("cannot write " + path + ": " + reason);
+    };
+    errno = 0;
+    if (stbi_write_png(partial.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) ==
+        0) {
+        fail("the picture could not be encoded");
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        fail("the file could not be put in place");
     }
 }
 

@@ -42,17 +42,28 @@ private:
 } // namespace
 
 int RunWindowed(Runtime& runtime, const WindowedRunOptions& options) {
+    const bool screenshot = !options.screenshotPath.empty();
+    if (screenshot && options.frames < 1) {
+        Log::Error("a screenshot needs the number of the frame to take it of (one or more frames)");
+        return 1;
+    }
     try {
         Window window(options.window);
         Renderer renderer;
         Screen& screen = runtime.GetSystem<Screen>();
-        const bool fixedStep = !options.screenshotPath.empty();
         FramePacer pacer;
         int swapInterval = -1;
         Clock::time_point previous = Clock::now();
         for (int frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
             window.PollEvents(options.onEvent);
             if (window.CloseRequested()) {
+                if (screenshot) {
+                    Log::Error("the window was closed before frame " + std::to_string(options.frames));
+                    return 1;
+                }
+                break;
+            }
+            if (options.seconds >= 0.0 && runtime.GameTime() >= options.seconds) {
                 break;
             }
             screen.SetSize(window.DrawableSize());
@@ -63,14 +74,14 @@ int RunWindowed(Runtime& runtime, const WindowedRunOptions& options) {
                 swapInterval = wanted;
             }
             const Clock::time_point now = Clock::now();
-            if (fixedStep || frame == 1) {
+            if (screenshot || frame == 1) {
                 runtime.StepFrame();
             } else {
                 runtime.StepFrame(std::chrono::duration<double>(now - previous).count());
             }
             previous = now;
             renderer.DrawFrame(runtime);
-            if (fixedStep && frame == options.frames) {
+            if (screenshot && frame == options.frames) {
                 WritePng(options.screenshotPath, window.ReadPixels());
                 Log::Info("Wrote the picture of frame " + std::to_string(frame) + " to " +
                           options.screenshotPath);

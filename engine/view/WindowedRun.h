@@ -14,8 +14,10 @@ class Runtime;
 
 struct WindowedRunOptions {
     WindowSettings window;
-    // Stop after this many frames; below zero, run until the window is closed.
+    // Stop after this many frames, or once this much game time has passed; below zero, no such limit.
+    // Without either the run lasts until the window is closed.
     int frames = -1;
+    double seconds = -1.0;
     // With `frames`: the picture of the last frame is written here as a PNG. Such a run steps the
     // headless frame length, so the same frame shows the same moment of the game every time.
     std::string screenshotPath;
@@ -24,7 +26,7 @@ struct WindowedRunOptions {
 };
 
 // Returns the process exit code: 0, or 1 after logging why the window could not run or the screenshot
-// could not be written.
+// was not written (no frame asked for, the window closed before it, the file could not be written).
 int RunWindowed(Runtime& runtime, const WindowedRunOptions& options);
 
 } // namespace engine

@@ -1,8 +1,12 @@
 // Touches that land on the interface: they press buttons and never reach the joystick or look area.
+#include "engine/InterfaceInput.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputRelay.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenStick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasCamera.h"
@@ -32,17 +36,26 @@ public:
 
 class TouchRoutingTest : public ::testing::Test {
 protected:
-    TouchRoutingTest() : ui_(runtime_.GetSystem<UiSystem>()) {
+    TouchRoutingTest() : ui_(runtime_.GetSystem<UiSystem>()), input_(runtime_.GetSystem<InputSystem>()) {
         Log::SetEcho(false);
         Log::SetCapture(true);
         Log::ClearCapture();
-        runtime_.GetSystem<Screen>().SetSize({800, 600});
+        ConnectInterfaceToInput(runtime_);
+        input_.SetScreenSize(800, 600);
+        input_.SetTouchSupported(true);
+        // A joystick over the whole screen: it takes every touch that the interface leaves.
+        SceneObject& controls = runtime_.CreateObject("Controls");
+        controls.AddComponent<InputRelay>();
+        stick_ = &controls.AddComponent<OnScreenStick>();
+        stick_->area = {0.0f, 0.0f, 1.0f, 1.0f};
         canvas_ = &runtime_.CreateObject("Canvas").AddComponent<Canvas>();
-        // A spell button at the bottom right: 100 x 100 around (700, 100), with a cooldown mask inside.
+        // A spell button anchored to the bottom right: 100 x 100 around (700, 100), with a cooldown mask
+        // inside.
         SceneObject& buttonObject = runtime_.CreateObject("Spell Button", &canvas_->GetTransform());
         buttonObject.AddComponent<Image>();
         button_ = &buttonObject.AddComponent<Button>();
-        Place(buttonObject, {300.0f, -200.0f}, {100.0f, 100.0f});
+        buttonObject.GetComponent<RectTransform>()->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+        Place(buttonObject, {-100.0f, 100.0f}, {100.0f, 100.0f});
         SceneObject& mask = runtime_.CreateObject("Mask", &buttonObject.GetTransform());
         mask.AddComponent<Image>();
         Place(mask, {0.0f, 0.0f}, {100.0f, 100.0f});
@@ -57,48 +70,61 @@ protected:
         rect.SetAnchoredPosition(position);
     }
 
-    // What the input module does with a touch that goes down: the interface first, else the joystick.
-    void TouchDown(int id, glm::vec2 point) {
-        if (!ui_.PointerDown(id, point)) {
-            ++joystickTouches_;
-        }
+    // A finger on the screen, seen by the next frame.
+    void Touch(int finger, TouchAction action, glm::vec2 point) {
+        input_.PushTouch(finger, action, point);
+        runtime_.StepFrame();
     }
 
     Runtime runtime_;
     UiSystem& ui_;
+    InputSystem& input_;
+    OnScreenStick* stick_ = nullptr;
     Canvas* canvas_ = nullptr;
     Button* button_ = nullptr;
     std::string events_;
-    int joystickTouches_ = 0;
 };
 
 TEST_F(TouchRoutingTest, PressOnAButtonGoesToTheButtonNotTheJoystick) {
-    TouchDown(1, {700.0f, 100.0f});
+    Touch(1, TouchAction::Down, {700.0f, 100.0f});
     EXPECT_EQ(events_, "press ");
     EXPECT_TRUE(button_->IsPressed());
-    EXPECT_EQ(joystickTouches_, 0);
-    ui_.PointerUp(1, {720.0f, 90.0f});
+    EXPECT_TRUE(input_.IsTouchClaimed(1));
+    EXPECT_FALSE(stick_->IsHeld());
+    Touch(1, TouchAction::Move, {650.0f, 120.0f}); // a drag over the button moves no joystick either
+    EXPECT_FALSE(stick_->IsHeld());
+    Touch(1, TouchAction::Up, {720.0f, 90.0f});
     EXPECT_EQ(events_, "press release click ");
     EXPECT_FALSE(button_->IsPressed());
 
-    TouchDown(2, {100.0f, 500.0f}); // open ground
-    EXPECT_EQ(joystickTouches_, 1);
+    Touch(2, TouchAction::Down, {100.0f, 500.0f}); // open ground
+    EXPECT_TRUE(stick_->IsHeld());
+    EXPECT_EQ(events_, "press release click ");
 }
 
 TEST_F(TouchRoutingTest, ReleaseAwayFromTheButtonOrCancelledDoesNotClick) {
-    TouchDown(1, {700.0f, 100.0f});
-    ui_.PointerUp(1, {300.0f, 300.0f});
-    TouchDown(2, {700.0f, 100.0f});
-    ui_.PointerCancel(2);
+    Touch(1, TouchAction::Down, {700.0f, 100.0f});
+    Touch(1, TouchAction::Move, {300.0f, 300.0f});
+    Touch(1, TouchAction::Up, {300.0f, 300.0f});
+    Touch(2, TouchAction::Down, {700.0f, 100.0f});
+    Touch(2, TouchAction::Cancel, {700.0f, 100.0f});
     EXPECT_EQ(events_, "press release press release ");
+    EXPECT_FALSE(stick_->IsHeld());
 }
 
 TEST_F(TouchRoutingTest, NonInteractableButtonStillTakesTheTouchButReportsNothing) {
     button_->interactable = false;
-    TouchDown(1, {700.0f, 100.0f});
-    ui_.PointerUp(1, {700.0f, 100.0f});
+    Touch(1, TouchAction::Down, {700.0f, 100.0f});
+    Touch(1, TouchAction::Up, {700.0f, 100.0f});
     EXPECT_EQ(events_, "");
-    EXPECT_EQ(joystickTouches_, 0);
+    EXPECT_FALSE(stick_->IsHeld());
+}
+
+TEST_F(TouchRoutingTest, InterfaceLaysOutOnTheScreenThatInputReports) {
+    input_.SetScreenSize(600, 900);                // a script or the window turned the phone upright
+    Touch(1, TouchAction::Down, {500.0f, 100.0f}); // the bottom-right button, 200 px further left
+    EXPECT_EQ(runtime_.GetSystem<Screen>().Size(), glm::ivec2(600, 900));
+    EXPECT_EQ(events_, "press ");
 }
 
 // A label over open ground, in the ways it may or may not take the touch.
@@ -121,8 +147,8 @@ TEST_P(LabelTouchTest, TakesTheTouchOnlyAsATargetOnACanvasThatTakesThem) {
     Place(labelObject, {-300.0f, 200.0f}, {200.0f, 60.0f});
     canvas_->acceptsTouches = c.canvasAcceptsTouches;
     labelObject.SetActive(c.active);
-    TouchDown(1, {100.0f, 500.0f});
-    EXPECT_EQ(joystickTouches_, c.taken ? 0 : 1);
+    Touch(1, TouchAction::Down, {100.0f, 500.0f});
+    EXPECT_EQ(stick_->IsHeld(), !c.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelTouchTest,
@@ -141,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelTouchTest,
 
 TEST_F(TouchRoutingTest, ListenerErrorIsLoggedAndTheTouchStillBelongsToTheButton) {
     button_->onPress.AddListener([] { throw ArgumentError("no spell"); });
-    TouchDown(1, {700.0f, 100.0f});
-    EXPECT_EQ(joystickTouches_, 0);
+    Touch(1, TouchAction::Down, {700.0f, 100.0f});
+    EXPECT_FALSE(stick_->IsHeld());
     EXPECT_EQ(Log::CountCaptured(LogLevel::Error, "ArgumentError: no spell"), 1);
-    ui_.PointerUp(1, {700.0f, 100.0f});
+    Touch(1, TouchAction::Up, {700.0f, 100.0f});
     EXPECT_EQ(events_, "press release click ");
 }
 

@@ -1,6 +1,7 @@
 // Cameras without a window: rays through screen points, the way back from the world, lookup by tag.
 #include "engine/view/Camera.h"
 
+#include "ExpectNear.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Screen.h"
@@ -12,12 +13,6 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = 0.017453292519943295f;
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class CameraTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The follow camera placing the main camera, and the shake of camera impulses.
 #include "engine/view/FollowCamera.h"
 
+#include "ExpectNear.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/view/Camera.h"
@@ -11,12 +12,6 @@
 
 namespace engine {
 namespace {
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class FollowCameraTest : public ::testing::Test {
 protected:

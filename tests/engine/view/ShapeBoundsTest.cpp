@@ -1,4 +1,5 @@
 // World-space bounds of shape stand-ins: what homing projectiles aim at.
+#include "ExpectNear.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/view/SkinnedMeshRenderer.h"
@@ -7,12 +8,6 @@
 
 namespace engine {
 namespace {
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 TEST(ShapeBoundsTest, SkinnedBodyCentreFollowsItsObject) {
     Runtime runtime;
