@@ -3,6 +3,7 @@
 #include "src/game/AudioManager.h"
 #include "src/game/CanvasFaceCamera.h"
 #include "src/game/GameManager.h"
+#include "src/game/ImageFillSetter.h"
 #include "src/game/SceneControl.h"
 #include "src/game/UILookCamera.h"
 
@@ -14,6 +15,7 @@ void RegisterGameFlowTypes(engine::TypeRegistry& registry) {
     registry.Register<AudioManager, engine::Component>("AudioManager", &AudioManager::Reflect);
     registry.Register<CanvasFaceCamera, engine::Component>("CanvasFaceCamera", &CanvasFaceCamera::Reflect);
     registry.Register<UILookCamera, engine::Component>("UILookCamera", &UILookCamera::Reflect);
+    registry.Register<ImageFillSetter, engine::Component>("ImageFillSetter", &ImageFillSetter::Reflect);
 }
 
 } // namespace game
