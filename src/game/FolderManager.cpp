@@ -25,6 +25,14 @@ std::string Shown(const std::string& name) {
     return shown + "'";
 }
 
+const engine::DataAsset& Required(const FolderManager::StatPair::first_type& asset, const char* role) {
+    if (const engine::DataAsset* live = asset.Get()) {
+        return *live;
+    }
+    throw engine::MissingReferenceError(std::string("FolderManager.SavePlayerStat: the ") + role +
+                                        (asset.IsEmpty() ? " is not set" : " was destroyed"));
+}
+
 } // namespace
 
 bool FolderManager::IsDataSaved(const std::string& folderName) {
@@ -77,8 +85,8 @@ void FolderManager::SavePlayerData(const std::string& folderName, const std::str
 
 void FolderManager::SavePlayerStat(const std::string& folderName, const StatPair& statPair) {
     const std::string folder = CreatedFolderPath(folderName);
-    const engine::DataAsset& bonus = statPair.first.Checked();
-    const engine::DataAsset& stat = statPair.second.Checked();
+    const engine::DataAsset& bonus = Required(statPair.first, "bonus");
+    const engine::DataAsset& stat = Required(statPair.second, "stat");
     SaveAsset(folder, stat.GetName(), stat);
     SaveAsset(folder, bonus.GetName(), bonus);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The saved game: a folder of JSON text files in the per-user data directory, one file per saved data asset,
 // named after it. Every file is replaced atomically, so a failed or interrupted write leaves the previous
-// file whole; the folder's existence alone marks a saved game.
+// file whole; the folder's existence alone marks a saved game. A folder name must name one folder inside
+// the data directory (not empty, not "." or "..", no "/", "\" or NUL); any other is refused with an
+// ArgumentError before anything is touched.
 #include "engine/core/Handle.h"
 #include "engine/data/DataAsset.h"
 

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "tests/src/game/SaveTestAssets.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -89,6 +90,14 @@ TEST(SaveCrashTest, EveryFileIsWholeAndOldOrNewAfterEachOfAHundredKills) {
                 EXPECT_LE(generation, previous[file - 1]);
             }
             previous[file] = generation;
+        }
+        // Besides the save's files, only a temporary of one of them may be left, which no read ever sees.
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+            std::string name = entry.path().filename().string();
+            if (name.ends_with(".tmp")) {
+                name.resize(name.size() - 4);
+            }
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << entry.path();
         }
         interruptedWithinASave += previous.front() != previous.back();
         nextFirst = std::max(nextFirst, previous.front() + 1);

@@ -28,12 +28,16 @@ protected:
                             {"FadeOut", AnimatorParameterType::Trigger}};
         engine::AnimatorLayer layer;
         layer.name = "Base";
-        for (const char* state : {"Clear", "FadeIn", "FadeOut"}) {
-            layer.states.push_back({.name = state});
+        for (const char* name : {"Clear", "FadeIn", "FadeOut"}) {
+            engine::AnimatorState state;
+            state.name = name;
+            layer.states.push_back(state);
         }
         for (const char* trigger : {"FadeIn", "FadeOut"}) {
-            layer.anyStateTransitions.push_back(
-                {.destination = trigger, .conditions = {{.parameter = trigger}}});
+            engine::AnimatorTransition toFade;
+            toFade.destination = trigger;
+            toFade.conditions.emplace_back().parameter = trigger;
+            layer.anyStateTransitions.push_back(toFade);
         }
         fades.layers = {layer};
         holder.SetActive(false);
