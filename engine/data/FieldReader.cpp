@@ -2,6 +2,7 @@
 
 #include "engine/data/DataError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -175,17 +176,26 @@ void ReadList(const JsonValue& value, const FieldInfo& field, void* target, Read
 } // namespace
 
 void FieldPath::Fail(std::string_view problem) const {
-    if (segments_.empty()) {
-        throw DataError(context_ + ": " + std::string(problem));
-    }
     throw DataError(Describe() + ": " + std::string(problem));
 }
 
-std::string FieldPath::Describe() const {
-    if (segments_.empty()) {
-        return context_;
+std::string FieldPath::Context() const {
+    std::string text(source_);
+    if (!object_.empty()) {
+        text += ": object '" + Printable(object_) + "'";
     }
-    std::string text = context_ + ", field '";
+    if (!component_.empty()) {
+        text += ", component " + std::string(component_);
+    }
+    return text;
+}
+
+std::string FieldPath::Describe() const {
+    std::string text = Context();
+    if (segments_.empty()) {
+        return text;
+    }
+    text += ", field '";
     for (size_t i = 0; i < segments_.size(); ++i) {
         if (segments_[i].index >= 0) {
             text += '[' + std::to_string(segments_[i].index) + ']';
@@ -205,12 +215,20 @@ void ReadFields(const JsonValue& object, const TypeInfo& type, void* owner, Read
         path.Fail("expected an object of " + type.name + " fields, got " + object.Describe());
     }
     const std::vector<JsonMember>& members = object.Members();
+    const std::vector<const FieldInfo*>& fields = type.AllFields();
     const size_t depth = path.Depth();
+    size_t next = 0; // text written by this engine lists the fields in declared order: try the next one first
     for (size_t i = 0; i < members.size(); ++i) {
         const JsonMember& member = members[i];
         path.Push(member.key);
         try {
-            const FieldInfo* field = type.FindField(member.key);
+            const FieldInfo* field = nullptr;
+            if (next < fields.size() && fields[next]->name == member.key) {
+                field = fields[next++];
+            } else if ((field = type.FindField(member.key)) != nullptr) {
+                next =
+                    static_cast<size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin()) + 1;
+            }
             if (field == nullptr) {
                 if (policy.Strict()) {
                     path.Fail(type.name + " has no such field");

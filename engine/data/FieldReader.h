@@ -12,10 +12,15 @@
 
 namespace engine {
 
-// Where the value being read lies, for the one-line error: "<context>, field 'stats.Vitality[2].x': ...".
+// Where the value being read lies, for the one-line error:
+// "<source>: object 'Player/Body', component Monster, field 'stats.Vitality[2].x': ...". The texts it is
+// made from must outlive it; the line is only put together when something fails.
 class FieldPath {
 public:
-    explicit FieldPath(std::string context) : context_(std::move(context)) {}
+    explicit FieldPath(std::string_view source, std::string_view object = {}, std::string_view component = {})
+        : source_(source), object_(object), component_(component) {
+        segments_.reserve(8);
+    }
 
     void Push(std::string_view name) { segments_.push_back({name, -1}); }
     void Push(size_t index) { segments_.push_back({{}, static_cast<long>(index)}); }
@@ -32,7 +37,11 @@ private:
         std::string_view name;
         long index;
     };
-    std::string context_;
+    std::string Context() const;
+
+    std::string_view source_;
+    std::string_view object_;
+    std::string_view component_;
     std::vector<Segment> segments_;
 };
 

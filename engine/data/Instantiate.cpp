@@ -114,11 +114,12 @@ std::vector<TemplateObject> CollectTree(const SceneObject& root) {
         const SceneObject& object = *tree[i].object;
         const auto& components = object.Components();
         for (size_t c = 1; c < components.size(); ++c) {
-            const TypeInfo* type = registry.TypeOf(*components[c]);
+            const Component& component = *components[c];
+            const TypeInfo* type = registry.TypeOf(component);
             if (type == nullptr || !type->create) {
                 throw InvalidOperationError(
                     "cannot clone '" + object.GetName() + "': its component of type " +
-                    (type != nullptr ? type->name : std::string(typeid(*components[c]).name())) +
+                    (type != nullptr ? type->name : std::string(typeid(component).name())) +
                     (type != nullptr ? " cannot be created" : " is not registered"));
             }
             tree[i].types.push_back(type);

@@ -12,7 +12,7 @@ namespace {
 void Overwrite(std::string_view text, void* owner, const TypeInfo& type, std::string_view source) {
     const JsonValue document = JsonValue::Parse(text, source);
     KeepReferencesPolicy policy;
-    FieldPath path{std::string(source)};
+    FieldPath path(source);
     // Check everything first, so that a bad value leaves the target as it was.
     ReadFields(document, type, nullptr, policy, path);
     ReadFields(document, type, owner, policy, path);

@@ -177,7 +177,7 @@ void ObjectTemplate::ReadObject(const JsonValue& value, int parent, const std::s
         slot->second = kAmbiguous;
     }
 
-    FieldPath path(source_ + ": object '" + Printable(node.path) + "'");
+    FieldPath path(source_, node.path);
     const JsonValue* children = nullptr;
     const std::vector<JsonMember>& members = value.Members();
     for (size_t i = 0; i < members.size(); ++i) {
@@ -244,17 +244,12 @@ int ObjectTemplate::FindNode(const std::string& path) const {
     return found == byPath_.end() ? kNoNode : found->second;
 }
 
-std::string ObjectTemplate::ComponentContext(const TemplateNode& node,
-                                             const TemplateComponent& component) const {
-    return source_ + ": object '" + Printable(node.path) + "', component " + component.type->name;
-}
-
 void ObjectTemplate::CheckFields(const ProjectNames& names, std::vector<std::string>& problems) const {
     FileReferencePolicy policy(names, this, nullptr);
     for (const TemplateNode& node : nodes_) {
         for (const TemplateComponent& component : node.components) {
             if (component.fields != nullptr) {
-                FieldPath path(ComponentContext(node, component));
+                FieldPath path(source_, node.path, component.type->name);
                 ReadFields(*component.fields, *component.type, nullptr, policy, path, &problems);
             }
         }
@@ -298,7 +293,7 @@ void ObjectTemplate::FillFields(const std::vector<SceneObject*>& objects, const 
         for (size_t c = 0; c < node.components.size(); ++c) {
             const TemplateComponent& component = node.components[c];
             if (component.fields != nullptr) {
-                FieldPath path(ComponentContext(node, component));
+                FieldPath path(source_, node.path, component.type->name);
                 Object* owner = live[c + 1].get();
                 ReadFields(*component.fields, *component.type, owner, policy, path);
             }

@@ -74,7 +74,6 @@ private:
     ObjectTemplate(std::string source, JsonValue document);
     void ReadObject(const JsonValue& value, int parent, const std::string& defaultName,
                     const std::string& where, std::vector<std::string>& problems);
-    std::string ComponentContext(const TemplateNode& node, const TemplateComponent& component) const;
 
     std::string source_;
     JsonValue document_; // the components' fields point into it

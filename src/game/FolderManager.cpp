@@ -4,6 +4,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/JsonSerializer.h"
 
 using engine::FileSystem;
 
@@ -30,7 +31,8 @@ bool FolderManager::IsDataSaved(const std::string& folderName) {
     return FileSystem::DirectoryExists(FolderPath(folderName));
 }
 
-std::optional<std::string> FolderManager::GetData(const std::string& folderName, const std::string& dataName) {
+std::optional<std::string> FolderManager::GetData(const std::string& folderName,
+                                                  const std::string& dataName) {
     const std::string folder = FolderPath(folderName);
     if (!FileSystem::DirectoryExists(folder)) {
         FileSystem::CreateDirectories(folder);
@@ -66,4 +68,29 @@ std::string FolderManager::FilePath(const std::string& folder, const std::string
         throw engine::ArgumentError("save data name " + Shown(dataName) + " is not a single file name");
     }
     return FileSystem::Join(folder, dataName + kExtension);
+}
+
+void FolderManager::SavePlayerData(const std::string& folderName, const std::string& dataName,
+                                   const engine::DataAsset& data) {
+    SaveAsset(CreatedFolderPath(folderName), dataName, data);
+}
+
+void FolderManager::SavePlayerStat(const std::string& folderName, const StatPair& statPair) {
+    const std::string folder = CreatedFolderPath(folderName);
+    const engine::DataAsset& bonus = statPair.first.Checked();
+    const engine::DataAsset& stat = statPair.second.Checked();
+    SaveAsset(folder, stat.GetName(), stat);
+    SaveAsset(folder, bonus.GetName(), bonus);
+}
+
+void FolderManager::SaveAsset(const std::string& folder, const std::string& dataName,
+                              const engine::DataAsset& data) {
+    // Producing the text is not guarded: a record that cannot be written stops the caller's save.
+    const std::string text = engine::JsonSerializer::ToJson(data);
+    try {
+        FileSystem::WriteAllTextAtomically(FilePath(folder, dataName), text);
+    } catch (const engine::Error& error) {
+        // The save goes on with its other files; the previous file, if any, is still whole.
+        engine::Log::Error(std::string("DATA SAVE FAILED:") + error.what());
+    }
 }

@@ -33,5 +33,6 @@ private:
     static std::string FolderPath(const std::string& folderName);
     static std::string CreatedFolderPath(const std::string& folderName);
     static std::string FilePath(const std::string& folder, const std::string& dataName);
-    static void SaveAsset(const std::string& folder, const std::string& dataName, const engine::DataAsset& data);
+    static void SaveAsset(const std::string& folder, const std::string& dataName,
+                          const engine::DataAsset& data);
 };

@@ -83,8 +83,8 @@ std::vector<std::string>& Steps();
 
 void RegisterTypes();
 
-// The checked-in fixture project, and a fresh scratch folder for files a test writes.
+// The checked-in fixture project, and a fresh scratch folder for the files the running test writes.
 std::filesystem::path FixtureProject();
-std::filesystem::path ScratchFolder(const std::string& name);
+std::filesystem::path ScratchFolder();
 
 } // namespace datatest

@@ -1,10 +1,15 @@
 #include "engine/core/Runtime.h"
+#include "engine/data/TypeRegistry.h"
+#include "src/GameTypes.h"
 #include "src/core/BaseAction.h"
 #include "src/core/BaseCondition.h"
+#include "src/core/RegisterStateMachineBases.h"
 #include "src/core/SubState.h"
 #include "src/core/SuperState.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +41,30 @@ TEST(StateBases, DefaultsDoNothingAndFinishAtOnce) {
     action.Call(driver);
     EXPECT_EQ(action.animationData.HashKey, 0);
     EXPECT_EQ(action.animationData.CallType, AnimationHandler::AnimationType::Bool);
+}
+
+TEST(StateBases, EachDriverRegistersItsBasesWithTheirSettings) {
+    game::RegisterGameTypes();
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    Core::FSM::RegisterStateMachineBases<Driver>(registry, "Driver");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"BaseState<Driver>", {}},
+        {"SubState<Driver>", {"animationData"}},
+        {"SuperState<Driver>", {"_name", "animationData"}},
+        {"BaseCondition<Driver>", {}},
+        {"BaseAction<Driver>", {"TotalDelay", "castDelay", "animationData"}},
+    };
+    for (const auto& [name, expected] : cases) {
+        const engine::TypeInfo* info = registry.Find(name);
+        ASSERT_NE(info, nullptr) << name;
+        std::vector<std::string> fields;
+        for (const engine::FieldInfo* field : info->AllFields()) {
+            fields.push_back(field->name);
+        }
+        EXPECT_EQ(fields, expected) << name;
+    }
+    EXPECT_FALSE(registry.Find("SuperState<Driver>")->isAbstract);
+    EXPECT_TRUE(registry.Find("SubState<Driver>")->isAbstract);
 }
 
 } // namespace

@@ -6,13 +6,20 @@
 #include <algorithm>
 
 void GameEvent::Raise() {
-    CORE::Events::Base::RaiseNewestFirst(listeners, [](GameEventListener& listener) { listener.Response.Invoke(); });
+    CORE::Events::Base::RaiseNewestFirst(listeners, [](const engine::Handle<GameEventListener>& entry) {
+        if (GameEventListener* listener = entry.Get()) {
+            listener->Response.Invoke();
+        }
+    });
 }
 
-void GameEvent::RegisterListener(GameEventListener& listener) { listeners.push_back(&listener); }
+void GameEvent::RegisterListener(GameEventListener& listener) {
+    listeners.emplace_back(&listener);
+}
 
 void GameEvent::UnregisterListener(GameEventListener& listener) {
-    const auto found = std::find(listeners.begin(), listeners.end(), &listener);
+    const auto found =
+        std::find(listeners.begin(), listeners.end(), engine::Handle<GameEventListener>(&listener));
     if (found != listeners.end()) {
         listeners.erase(found);
     }

@@ -8,21 +8,14 @@
 
 class GameEventListener : public engine::Component {
 public:
-    ~GameEventListener() override;
-
     engine::Handle<GameEvent> Event;
     engine::CallbackList<> Response;
 
-    // Enabling a listener without an Event is an error; it then stays unregistered.
+    // Enabling a listener without an Event is an error, and it stays unregistered.
     void OnEnable() override;
     void OnDisable() override;
     // Invokes Response, for bindings in scene data; the notification itself calls Response directly.
     void OnEventRaised();
 
     static void Reflect(engine::TypeBuilder<GameEventListener>& type);
-
-private:
-    // The notification this listener registered with, so that it leaves that one even if Event changed or
-    // the listener is freed without its disable step.
-    engine::Handle<GameEvent> registeredWith_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A payload-free notification asset: it keeps the listeners that are enabled and calls their responses,
 // newest registration first, when raised. The same listener may be registered twice and is then called twice.
+#include "engine/core/Handle.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -19,5 +20,7 @@ public:
     static void Reflect(engine::TypeBuilder<GameEvent>& type);
 
 private:
-    std::vector<GameEventListener*> listeners; // run-time only, never saved
+    // Run-time only, never saved. Handles, so that a listener freed without its disable step (at shutdown)
+    // is skipped rather than called.
+    std::vector<engine::Handle<GameEventListener>> listeners;
 };
