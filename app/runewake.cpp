@@ -4,8 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/ProjectLoader.h"
 #include "engine/input/InputScript.h"
-#include "engine/ui/Screen.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/view/WindowedRun.h"
 #include "src/GameTypes.h"
 
@@ -77,6 +75,7 @@ int main(int argc, char** argv) {
     settings.headless = options.headless || !HasDisplay();
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
+    // Touches that land on the interface press its buttons and never reach the joystick or look area.
     engine::ConnectInterfaceToInput(runtime);
     game::RegisterGameTypes();
     engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
@@ -85,25 +84,11 @@ int main(int argc, char** argv) {
         if (!options.inputScript.empty()) {
             const engine::InputScript script = engine::InputScript::Load(options.inputScript);
             input.SetScript(script);
-            if (script.screen) {
-                runtime.GetSystem<engine::Screen>().SetSize(*script.screen);
-            }
         }
     } catch (const engine::Error&) {
         engine::Log::Error(engine::DescribeError(std::current_exception()));
         return 1;
     }
-    // Touches that land on the interface press its buttons and never reach the joystick or look area.
-    engine::UiSystem& ui = runtime.GetSystem<engine::UiSystem>();
-    input.AddTouchClaimant(
-        [&ui](const engine::Touch& touch) { return ui.PointerDown(touch.fingerId, touch.position); },
-        [&ui](const engine::Touch& touch) {
-            if (touch.phase == engine::TouchPhase::Ended) {
-                ui.PointerUp(touch.fingerId, touch.position);
-            } else {
-                ui.PointerCancel(touch.fingerId);
-            }
-        });
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
                       runtime.PersistentDataPath());

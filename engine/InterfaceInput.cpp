@@ -9,29 +9,28 @@ namespace engine {
 
 namespace {
 
-// Runs after the input system's own input phase (systems run in the order they were made): the touches of
-// the frame are known, those on the interface already claimed.
+// Its input phase runs after the input system's (systems run in the order they were made), so the screen
+// is followed in the same frame as input changes it; touches reach the interface through the claimant.
 class InterfaceInputSystem final : public EngineSystem {
 public:
     explicit InterfaceInputSystem(Runtime& runtime)
         : input_(runtime.GetSystem<InputSystem>()), ui_(runtime.GetSystem<UiSystem>()),
           screen_(runtime.GetSystem<Screen>()) {
-        input_.AddTouchClaimant([this](const Touch& touch) {
-            FollowScreen();
-            return ui_.PointerDown(touch.fingerId, touch.position);
-        });
+        input_.AddTouchClaimant(
+            [this](const Touch& touch) {
+                FollowScreen();
+                return ui_.PointerDown(touch.fingerId, touch.position);
+            },
+            [this](const Touch& touch) {
+                if (touch.phase == TouchPhase::Ended) {
+                    ui_.PointerUp(touch.fingerId, touch.position);
+                } else {
+                    ui_.PointerCancel(touch.fingerId);
+                }
+            });
     }
 
-    void OnInput() override {
-        FollowScreen();
-        for (const Touch& touch : input_.Touches()) {
-            if (touch.phase == TouchPhase::Ended) {
-                ui_.PointerUp(touch.fingerId, touch.position);
-            } else if (touch.phase == TouchPhase::Cancelled) {
-                ui_.PointerCancel(touch.fingerId);
-            }
-        }
-    }
+    void OnInput() override { FollowScreen(); }
 
 private:
     void FollowScreen() { screen_.SetSize({input_.ScreenWidth(), input_.ScreenHeight()}); }

@@ -54,17 +54,21 @@ int RunWindowed(Runtime& runtime, const WindowedRunOptions& options) {
         FramePacer pacer;
         int swapInterval = -1;
         Clock::time_point previous = Clock::now();
+        // Ending before the frame of the picture is a failure; otherwise it is simply the end of the run.
+        auto endEarly = [&](const std::string& why) {
+            if (!screenshot) {
+                return 0;
+            }
+            Log::Error(why + " before frame " + std::to_string(options.frames));
+            return 1;
+        };
         for (int frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
             window.PollEvents(options.onEvent);
             if (window.CloseRequested()) {
-                if (screenshot) {
-                    Log::Error("the window was closed before frame " + std::to_string(options.frames));
-                    return 1;
-                }
-                break;
+                return endEarly("the window was closed");
             }
             if (options.seconds >= 0.0 && runtime.GameTime() >= options.seconds) {
-                break;
+                return endEarly("the game time given ran out");
             }
             screen.SetSize(window.DrawableSize());
             // With a target the loop paces itself; without one the display's refresh does.

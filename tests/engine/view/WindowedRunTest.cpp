@@ -46,6 +46,10 @@ TEST(WindowedRunTest, ScreenshotThatCannotBeTakenIsAFailure) {
     unwritable.screenshotPath = ::testing::TempDir() + "no/such/folder/frame.png";
     EXPECT_EQ(RunWindowed(runtime, unwritable), 1);
     EXPECT_EQ(Log::CountCaptured(LogLevel::Error, "cannot write", false), 1);
+    WindowedRunOptions tooShort = Options(100);
+    tooShort.seconds = 0.1;
+    tooShort.screenshotPath = ::testing::TempDir() + "never.png";
+    EXPECT_EQ(RunWindowed(runtime, tooShort), 1);
 }
 
 TEST(WindowedRunTest, FramesArePacedToTheTargetFrameRate) {
