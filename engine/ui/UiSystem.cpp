@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasCamera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 
@@ -100,8 +101,12 @@ std::optional<glm::mat4> UiSystem::WorldRoot(Canvas& canvas, const CanvasCamera&
 }
 
 void UiSystem::Walk(const Canvas& canvas, Transform& node, const UiRect& rect, const glm::mat4* toScreen,
-                    Button* button, std::vector<UiElement>* out) {
+                    Button* button, float alpha, std::vector<UiElement>* out) {
     SceneObject& object = node.GetObject();
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+        group != nullptr && group->IsEnabled()) {
+        alpha *= group->ShownAlpha();
+    }
     Button* own = object.GetComponent<Button>();
     if (own != nullptr && !own->IsEnabled()) {
         own = nullptr;
@@ -124,6 +129,7 @@ void UiSystem::Walk(const Canvas& canvas, Transform& node, const UiRect& rect, c
             element.button = button;
             if (graphic != nullptr) {
                 element.color = graphic->color * (own != nullptr ? own->Tint() : glm::vec4(1.0f));
+                element.color.w *= alpha;
             }
             element.takesTouches =
                 canvas.acceptsTouches && ((graphic != nullptr && graphic->raycastTarget) || own);
@@ -143,9 +149,9 @@ void UiSystem::Walk(const Canvas& canvas, Transform& node, const UiRect& rect, c
         }
         if (out != nullptr) {
             const glm::mat4 childToScreen = *toScreen * LocalMatrix(child, flat);
-            Walk(canvas, child, childRect, &childToScreen, button, out);
+            Walk(canvas, child, childRect, &childToScreen, button, alpha, out);
         } else {
-            Walk(canvas, child, childRect, nullptr, button, nullptr);
+            Walk(canvas, child, childRect, nullptr, button, alpha, nullptr);
         }
     }
 }
@@ -156,7 +162,7 @@ void UiSystem::WalkOrdered(std::vector<UiElement>* out) {
     });
     for (const Ordered& entry : ordered_) {
         const UiRect rect = entry.canvas->GetComponent<RectTransform>()->RectIn(nullptr);
-        Walk(*entry.canvas, entry.canvas->GetTransform(), rect, &entry.rootToScreen, nullptr, out);
+        Walk(*entry.canvas, entry.canvas->GetTransform(), rect, &entry.rootToScreen, nullptr, 1.0f, out);
     }
 }
 
@@ -184,7 +190,7 @@ void UiSystem::OnDraw() {
         } else {
             rect->Sync(nullptr);
         }
-        Walk(*canvas, canvas->GetTransform(), rect->RectIn(nullptr), nullptr, nullptr, nullptr);
+        Walk(*canvas, canvas->GetTransform(), rect->RectIn(nullptr), nullptr, nullptr, 1.0f, nullptr);
     }
 }
 

@@ -83,7 +83,7 @@ private:
     std::optional<glm::mat4> ScreenRoot(Canvas& canvas);
     std::optional<glm::mat4> WorldRoot(Canvas& canvas, const CanvasCamera& camera);
     void Walk(const Canvas& canvas, Transform& node, const UiRect& rect, const glm::mat4* toScreen,
-              Button* button, std::vector<UiElement>* out);
+              Button* button, float alpha, std::vector<UiElement>* out);
     // Walks the canvases gathered in ordered_, in ascending key order.
     void WalkOrdered(std::vector<UiElement>* out);
     void GatherScreenCanvases();

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasCamera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<RectTransform, Component>("RectTransform", &RectTransform::Reflect);
     registry.Register<Canvas, Component>("Canvas", &Canvas::Reflect);
     registry.Register<CanvasScaler, Component>("CanvasScaler", &CanvasScaler::Reflect);
+    registry.Register<CanvasGroup, Component>("CanvasGroup", &CanvasGroup::Reflect);
     registry.Register<Graphic, Component>("Graphic", &Graphic::Reflect);
     registry.Register<Image, Graphic>("Image", &Image::Reflect);
     registry.Register<Text, Graphic>("Text", &Text::Reflect);

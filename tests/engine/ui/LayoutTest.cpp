@@ -2,6 +2,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
@@ -121,6 +122,39 @@ TEST(CanvasScalerTest, ReferenceTurnsWithThePhone) {
     scaler.uiScaleMode = ScaleMode::ConstantPixelSize;
     scaler.scaleFactor = -3.0f;
     EXPECT_EQ(scaler.ScaleFor({800, 600}), 1.0f);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LayoutTest, CanvasGroupsMultiplyTheAlphaOfEverythingBelowThem) {
+    RectTransform& panel = AddElement("Panel");
+    RectTransform& label = AddElement("Label", &panel.GetTransform());
+    label.GetObject().GetComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.8f};
+    CanvasGroup& outer = canvas_->GetObject().AddComponent<CanvasGroup>();
+    CanvasGroup& inner = panel.GetObject().AddComponent<CanvasGroup>();
+
+    const struct {
+        float outer;
+        float inner;
+        float panelAlpha;
+        float labelAlpha;
+    } rows[] = {{1.0f, 1.0f, 1.0f, 0.8f},
+                {0.5f, 1.0f, 0.5f, 0.4f},
+                {0.5f, 0.5f, 0.25f, 0.2f},
+                {2.0f, -1.0f, 0.0f, 0.0f},
+                {NAN, 1.0f, 0.0f, 0.0f}};
+    for (const auto& row : rows) {
+        outer.SetAlpha(row.outer);
+        inner.SetAlpha(row.inner);
+        const std::vector<UiElement> elements = Layout();
+        ASSERT_EQ(elements.size(), 2u);
+        EXPECT_FLOAT_EQ(elements[0].color.w, row.panelAlpha) << row.outer << " " << row.inner;
+        EXPECT_FLOAT_EQ(elements[1].color.w, row.labelAlpha) << row.outer << " " << row.inner;
+    }
 }
 
 } // namespace
