@@ -1,7 +1,7 @@
 // Arbitrary text into the serializer's overwrite reader. A refused text must leave the object as it was;
 // an accepted one must write, read and write again to the same text.
-#include "FuzzTypes.h"
-
+#include "DataTestTypes.h"
+#include "engine/core/Log.h"
 #include "engine/data/DataError.h"
 #include "engine/data/JsonSerializer.h"
 
@@ -10,22 +10,24 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::RegisterTypes();
+    engine::Log::SetEcho(false);
+    engine::Log::SetCapture(false);
+    datatest::RegisterTypes();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    fuzz::Gem gem;
-    gem.bands.resize(2);
-    gem.title = "before";
-    const std::string before = engine::JsonSerializer::ToJson(gem);
+    datatest::DerivedAsset asset;
+    asset.bands.resize(2);
+    asset.title = "before";
+    const std::string before = engine::JsonSerializer::ToJson(asset);
     try {
-        engine::JsonSerializer::FromJsonOverwrite(text, gem);
+        engine::JsonSerializer::FromJsonOverwrite(text, asset);
     } catch (const engine::DataError&) {
-        if (engine::JsonSerializer::ToJson(gem) != before) {
+        if (engine::JsonSerializer::ToJson(asset) != before) {
             std::abort(); // a failed read changed the object
         }
         return 0;
     }
-    const std::string first = engine::JsonSerializer::ToJson(gem);
-    fuzz::Gem copy;
+    const std::string first = engine::JsonSerializer::ToJson(asset);
+    datatest::DerivedAsset copy;
     engine::JsonSerializer::FromJsonOverwrite(first, copy); // the writer's own text always reads
     if (engine::JsonSerializer::ToJson(copy) != first) {
         std::abort(); // the round trip changed the text

@@ -1,7 +1,7 @@
-// Arbitrary text as a scene file and as a prefab file of a small project. A text the check accepts must
-// load, build, clone and run a frame; one it refuses must also be refused by the loader.
-#include "FuzzTypes.h"
-
+// Arbitrary text as a scene file and as a prefab file of a small project. The check and the loader must
+// agree; a project they accept must load its scene, clone, invoke its callback lists and run a frame.
+#include "DataTestTypes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
@@ -16,15 +16,19 @@ namespace {
 
 engine::ProjectSources Project(const std::string& scene, const std::string& prefab) {
     engine::ProjectSources sources;
-    sources.assets.push_back({"data/Gem.asset.json", R"({"type": "Gem", "fields": {"count": 2, "other": {"asset": "Gem"}}})"});
+    sources.assets.push_back(
+        {"data/Gem.asset.json",
+         R"({"type": "DerivedAsset", "fields": {"count": 2, "other": {"asset": "Gem"}}})"});
     sources.prefabs.push_back({"prefabs/Orb.prefab.json", prefab});
     sources.scenes.push_back({"scenes/Field.scene.json", scene});
     sources.buildList = engine::ProjectFile{"scenes/build.json", R"({"scenes": ["Field"]})"};
     return sources;
 }
 
-const char* const kPrefab = R"({"components": [{"type": "Part", "fields": {"hp": 1, "node": {"object": "Orb"}}}]})";
-const char* const kScene = R"({"objects": [{"name": "A", "components": [{"type": "Part", "fields": {"node": {"prefab": "Orb"}}}]}]})";
+const char* const kPrefab =
+    R"({"components": [{"type": "Probe", "fields": {"hp": 1, "target": {"object": "Orb"}}}]})";
+const char* const kScene =
+    R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": {"prefab": "Orb"}}}]}]})";
 
 void Run(const engine::ProjectSources& sources) {
     const bool accepted = engine::ProjectLoader::Check(sources).empty();
@@ -41,16 +45,15 @@ void Run(const engine::ProjectSources& sources) {
         std::abort();
     }
     runtime.LoadSceneNow(0);
-    const engine::SceneObject* orb = runtime.GetSystem<engine::AssetDatabase>().FindPrefab("Orb");
-    engine::Instantiate(*orb, nullptr);
+    engine::Instantiate(*runtime.GetSystem<engine::AssetDatabase>().FindPrefab("Orb"), nullptr);
     for (engine::SceneObject* root : std::vector<engine::SceneObject*>(runtime.ActiveScene().RootObjects())) {
         engine::Instantiate(*root);
     }
-    std::vector<fuzz::Part*> parts;
-    runtime.FindComponents(parts, true);
-    for (fuzz::Part* part : parts) {
+    std::vector<datatest::Probe*> probes;
+    runtime.FindComponents(probes, true);
+    for (datatest::Probe* probe : probes) {
         try {
-            part->onHit.Invoke(3);
+            probe->onHit.Invoke(3);
         } catch (const engine::Error&) {
             // An operation may refuse its argument; that reaches the invoker, as it should.
         }
@@ -61,9 +64,12 @@ void Run(const engine::ProjectSources& sources) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::RegisterTypes();
+    engine::Log::SetEcho(false);
+    engine::Log::SetCapture(false);
+    datatest::RegisterTypes();
     const std::string text(reinterpret_cast<const char*>(data), size);
     Run(Project(text, kPrefab));
     Run(Project(kScene, text));
+    datatest::Steps().clear();
     return 0;
 }

@@ -128,26 +128,26 @@ void ReadComponents(const JsonValue& value, size_t count, float* target, ReadPol
         path.Fail(std::string("expected an object with x, y") + (count > 2 ? ", z" : "") +
                   (count > 3 ? ", w" : "") + ", got " + value.Describe());
     }
+    if (policy.Strict()) {
+        if (count == 2) {
+            CheckKeys(value, {"x", "y"}, "a vector", path);
+        } else if (count == 3) {
+            CheckKeys(value, {"x", "y", "z"}, "a vector", path);
+        } else {
+            CheckKeys(value, {"x", "y", "z", "w"}, "a vector", path);
+        }
+    }
     static constexpr std::string_view kNames[] = {"x", "y", "z", "w"};
     for (const JsonMember& member : value.Members()) {
-        size_t index = count;
-        for (size_t i = 0; i < count; ++i) {
-            if (member.key == kNames[i]) {
-                index = i;
-            }
-        }
-        path.Push(member.key);
-        if (index == count) {
-            if (policy.Strict()) {
-                path.Fail("no such component");
-            }
-        } else {
+        const auto found = std::find(kNames, kNames + count, member.key);
+        if (found != kNames + count) {
+            path.Push(member.key);
             const float component = ReadFloat(member.value, path);
             if (target != nullptr) {
-                target[index] = component;
+                target[found - kNames] = component;
             }
+            path.Pop();
         }
-        path.Pop();
     }
 }
 
@@ -332,6 +332,22 @@ void KeepReferencesPolicy::ReadCallbackList(const JsonValue& value, const FieldI
     // The bindings point at live objects through reference records, which text never resolves.
     if (!value.IsArray()) {
         path.Fail(std::string("expected a list of callback entries, got ") + value.Describe());
+    }
+}
+
+void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed,
+               std::string_view what, FieldPath& path) {
+    const std::vector<JsonMember>& members = object.Members();
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string& key = members[i].key;
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+            path.Fail("unknown key '" + Printable(key) + "' in " + std::string(what));
+        }
+        for (size_t k = 0; k < i; ++k) {
+            if (members[k].key == key) {
+                path.Fail("key '" + Printable(key) + "' is given twice in " + std::string(what));
+            }
+        }
     }
 }
 

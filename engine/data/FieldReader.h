@@ -6,6 +6,7 @@
 #include "engine/data/JsonValue.h"
 #include "engine/data/TypeRegistry.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ void ReadFields(const JsonValue& object, const TypeInfo& type, void* owner, Read
                 FieldPath& path, std::vector<std::string>* problems = nullptr);
 void ReadValue(const JsonValue& value, const FieldInfo& field, void* target, ReadPolicy& policy,
                FieldPath& path);
+
+// Refuses a key of `object` that is not among `allowed`, or one given twice; `what` names the object.
+void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed,
+               std::string_view what, FieldPath& path);
 
 // Overwriting from text: references and callback lists keep their values, unknown keys are skipped.
 class KeepReferencesPolicy final : public ReadPolicy {

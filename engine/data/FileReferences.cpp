@@ -16,26 +16,6 @@ const std::string& TextOf(const JsonValue& value, const char* what, FieldPath& p
     return value.Text();
 }
 
-// The members of a small keyed object, each allowed key at most once.
-void CheckKeys(const JsonValue& value, std::initializer_list<std::string_view> allowed, const char* what,
-               FieldPath& path) {
-    const std::vector<JsonMember>& members = value.Members();
-    for (size_t i = 0; i < members.size(); ++i) {
-        bool known = false;
-        for (std::string_view key : allowed) {
-            known = known || members[i].key == key;
-        }
-        if (!known) {
-            path.Fail("unknown key '" + Printable(members[i].key) + "' in " + what);
-        }
-        for (size_t k = 0; k < i; ++k) {
-            if (members[k].key == members[i].key) {
-                path.Fail("key '" + Printable(members[i].key) + "' is given twice in " + what);
-            }
-        }
-    }
-}
-
 template <typename T>
 const FieldInfo& ValueField() {
     static const FieldInfo field = detail::Describe<T>();
@@ -85,6 +65,9 @@ FileReferencePolicy::Target FileReferencePolicy::Resolve(const JsonValue& value,
         const auto found = names_.prefabs.find(named);
         if (found == names_.prefabs.end()) {
             path.Fail("no prefab named '" + Printable(named) + "'");
+        }
+        if (found->second.layout->Nodes().empty()) {
+            path.Fail("the prefab '" + Printable(named) + "' could not be read");
         }
         target = ResolveInTree(*found->second.layout, 0, found->second.live.Get(), component, expected,
                                expectedType, path);

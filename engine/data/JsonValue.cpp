@@ -3,6 +3,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/Utf8.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -112,6 +113,9 @@ private:
         if (container == nullptr) {
             return false;
         }
+        if (kind == JsonValue::Kind::Object) {
+            container->members_.reserve(4); // a vector's worth, and fewer moves for larger objects
+        }
         stack_.push_back(container);
         return true;
     }
@@ -124,6 +128,15 @@ JsonValue JsonValue::Parse(std::string_view text, std::string_view source) {
     if (text.size() > kMaxTextBytes) {
         throw DataError(std::string(source) + ": refused: larger than " +
                         std::to_string(kMaxTextBytes >> 20) + " MiB");
+    }
+    // The library's lexer takes a NUL byte for the end of the input and would silently drop what follows.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const size_t lineStart = text.rfind('\n', nul);
+        const size_t line =
+            static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n')) + 1;
+        const size_t column = nul - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        throw DataError(std::string(source) + ": malformed JSON: a NUL byte at line " + std::to_string(line) +
+                        ", column " + std::to_string(column));
     }
     JsonBuilder builder;
     const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);

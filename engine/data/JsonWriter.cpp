@@ -26,38 +26,34 @@ void JsonWriter::NewLine() {
     }
 }
 
+void JsonWriter::Open(char bracket) {
+    BeforeValue();
+    *out_ += bracket;
+    ++depth_;
+    needComma_ = false;
+}
+
+void JsonWriter::Close(char bracket) {
+    const bool empty = !needComma_;
+    --depth_;
+    if (!empty) {
+        NewLine();
+    }
+    *out_ += bracket;
+    needComma_ = true;
+}
+
 void JsonWriter::BeginObject() {
-    BeforeValue();
-    *out_ += '{';
-    ++depth_;
-    needComma_ = false;
+    Open('{');
 }
-
 void JsonWriter::EndObject() {
-    const bool empty = !needComma_;
-    --depth_;
-    if (!empty) {
-        NewLine();
-    }
-    *out_ += '}';
-    needComma_ = true;
+    Close('}');
 }
-
 void JsonWriter::BeginArray() {
-    BeforeValue();
-    *out_ += '[';
-    ++depth_;
-    needComma_ = false;
+    Open('[');
 }
-
 void JsonWriter::EndArray() {
-    const bool empty = !needComma_;
-    --depth_;
-    if (!empty) {
-        NewLine();
-    }
-    *out_ += ']';
-    needComma_ = true;
+    Close(']');
 }
 
 void JsonWriter::Key(std::string_view key) {
@@ -133,6 +129,17 @@ void JsonWriter::AppendQuoted(std::string_view text) {
     std::string& out = *out_;
     out += '"';
     for (size_t i = 0; i < text.size();) {
+        // Plain ASCII goes out in one piece; names and most texts are nothing else.
+        size_t plain = i;
+        while (plain < text.size() && static_cast<unsigned char>(text[plain]) >= 0x20 &&
+               static_cast<unsigned char>(text[plain]) < 0x80 && text[plain] != '"' && text[plain] != '\\') {
+            ++plain;
+        }
+        if (plain > i) {
+            out.append(text.substr(i, plain - i));
+            i = plain;
+            continue;
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         size_t invalid = 0;
         const size_t length = Utf8CharacterLength(text, i, invalid);
@@ -152,13 +159,11 @@ void JsonWriter::AppendQuoted(std::string_view text) {
             out += "\\t";
         } else if (c == '\r') {
             out += "\\r";
-        } else if (c < 0x20) {
+        } else {
             static const char* const hex = "0123456789abcdef";
             out += "\\u00";
             out += hex[c >> 4];
             out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
         }
         i += length;
     }

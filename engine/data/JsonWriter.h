@@ -33,6 +33,8 @@ public:
     void Value(const JsonValue& value);
 
 private:
+    void Open(char bracket);
+    void Close(char bracket);
     void BeforeValue();
     void NewLine();
     void AppendQuoted(std::string_view text);

@@ -47,7 +47,10 @@ void ReadTransform(const JsonValue& value, TemplateNode& node, FieldPath& path) 
         path.Fail(std::string("expected an object with position, rotation or euler, and scale, got ") +
                   value.Describe());
     }
-    bool rotationGiven = false;
+    CheckKeys(value, {"position", "rotation", "euler", "scale"}, "a transform", path);
+    if (value.Find("rotation") != nullptr && value.Find("euler") != nullptr) {
+        path.Fail("give the rotation once, as rotation or as euler");
+    }
     for (const JsonMember& member : value.Members()) {
         path.Push(member.key);
         if (member.key == "position" || member.key == "scale" || member.key == "euler") {
@@ -69,14 +72,6 @@ void ReadTransform(const JsonValue& value, TemplateNode& node, FieldPath& path) 
                 path.Fail("a rotation must be a finite quaternion of non-zero length");
             }
             node.rotation = glm::quat(q.w / length, q.x / length, q.y / length, q.z / length);
-        } else {
-            path.Fail("unknown key (expected position, rotation or euler, scale)");
-        }
-        if (member.key == "rotation" || member.key == "euler") {
-            if (rotationGiven) {
-                path.Fail("give the rotation once, as rotation or as euler");
-            }
-            rotationGiven = true;
         }
         path.Pop();
     }
@@ -104,6 +99,7 @@ void ReadComponent(const JsonValue& value, TemplateComponent& component, FieldPa
         path.Fail(info->name + " cannot be created (it is abstract)");
     }
     component.type = info;
+    CheckKeys(value, {"type", "enabled", "fields"}, "a component", path);
     for (const JsonMember& member : value.Members()) {
         path.Push(member.key);
         if (member.key == "enabled") {
@@ -113,8 +109,6 @@ void ReadComponent(const JsonValue& value, TemplateComponent& component, FieldPa
                 path.Fail(std::string("expected an object of fields, got ") + member.value.Describe());
             }
             component.fields = &member.value;
-        } else if (member.key != "type") {
-            path.Fail("unknown key (expected type, enabled, fields)");
         }
         path.Pop();
     }

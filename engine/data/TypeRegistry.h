@@ -15,6 +15,10 @@
 //
 // `Reflect` is a static member, so private serialized fields can be listed. Fields not listed are
 // run-time state and are never read or written. Types register at start-up, before anything is loaded.
+// Overloaded operations name their argument type, and data picks among them by the argument it gives:
+//
+//         type.Operation<bool>("SetValue", &BoolVariable::SetValue)
+//             .Operation<BoolVariable*>("SetValue", &BoolVariable::SetValue);
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 

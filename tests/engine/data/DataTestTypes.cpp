@@ -3,9 +3,6 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/SceneObject.h"
 
-#include <cstdlib>
-#include <gtest/gtest.h>
-
 namespace datatest {
 
 void Band::Reflect(engine::TypeBuilder<Band>& type) {
@@ -26,14 +23,18 @@ void TestAsset::Reflect(engine::TypeBuilder<TestAsset>& type) {
         .Field("band", &TestAsset::band)
         .Field("numbers", &TestAsset::numbers)
         .Field("bands", &TestAsset::bands)
+        .Field("grid", &TestAsset::grid)
+        .Field("names", &TestAsset::names)
         .Field("other", &TestAsset::other)
         .Field("prefab", &TestAsset::prefab)
+        .Field("anything", &TestAsset::anything)
         .Field("changed", &TestAsset::changed)
         .Operation("Bump", &TestAsset::Bump)
         .Operation("Add", &TestAsset::Add)
         .Operation("Scale", &TestAsset::Scale)
         .Operation("SetTitle", &TestAsset::SetTitle)
-        .Operation("SetFlag", &TestAsset::SetFlag)
+        .Operation<bool>("SetFlag", &TestAsset::SetFlag)
+        .Operation<TestAsset*>("SetFlag", &TestAsset::SetFlag)
         .Operation("Link", &TestAsset::Link)
         .Operation("Fail", &TestAsset::Fail)
         .Menu("TestAsset", "Tests/Test Asset", 1);
@@ -81,23 +82,6 @@ void RegisterTypes() {
     registry.Register<TestAsset, engine::DataAsset>("TestAsset", &TestAsset::Reflect);
     registry.Register<DerivedAsset, TestAsset>("DerivedAsset", &DerivedAsset::Reflect);
     registry.Register<Probe, engine::Component>("Probe", &Probe::Reflect);
-}
-
-std::filesystem::path FixtureProject() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "project";
-}
-
-std::filesystem::path ScratchFolder() {
-    // Tests run in parallel: each gets its own folder.
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    const char* root = std::getenv("RUNEWAKE_TEST_TMP");
-    const std::filesystem::path folder =
-        std::filesystem::path(root != nullptr ? root : std::filesystem::temp_directory_path().string()) /
-        "data" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 } // namespace datatest

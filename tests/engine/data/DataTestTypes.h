@@ -1,5 +1,6 @@
 #pragma once
 // Small component, asset and record types that exercise every kind of serialized field, registered once.
+// The fuzzers read into them too.
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/data/CallbackList.h"
@@ -37,8 +38,11 @@ public:
     Band band;
     std::vector<int32_t> numbers;
     std::vector<Band> bands;
+    std::vector<std::vector<int32_t>> grid;
+    std::vector<std::string> names;
     engine::Handle<TestAsset> other;
     engine::Handle<engine::SceneObject> prefab;
+    engine::Handle<engine::Object> anything;
     engine::CallbackList<> changed;
     int32_t runtimeOnly = 7; // not serialized
 
@@ -47,6 +51,7 @@ public:
     void Scale(float factor) { speed *= factor; }
     void SetTitle(std::string text) { title = std::move(text); }
     void SetFlag(bool value) { flag = value; }
+    void SetFlag(TestAsset* from) { flag = from->flag; }
     void Link(TestAsset* asset) { other = asset; }
     void Fail() { throw engine::InvalidOperationError("Fail was called"); }
     static void Reflect(engine::TypeBuilder<TestAsset>& type);

@@ -36,7 +36,10 @@ TEST_F(JsonSerializerTest, WritesCompactDeclaredOrder) {
     asset.band = {1, 5, "low", 99};
     asset.numbers = {1, 2};
     asset.bands = {{2, 3, "x", 0}};
+    asset.grid = {{1}, {}};
+    asset.names = {"n"};
     asset.other = &other;
+    asset.anything = &other;
     asset.changed.AddEntry(
         {&other, engine::TypeRegistry::Instance().Of<TestAsset>()->FindOperation("Add"), 2});
     asset.extra = 1e-45f;
@@ -46,8 +49,9 @@ TEST_F(JsonSerializerTest, WritesCompactDeclaredOrder) {
         R"({"flag":true,"count":-3,"size":4000000000,"speed":0.1,"title":"a\"b\n\u0001","mode":2,)"
         R"("range":{"x":1.5,"y":-2},"offset":{"x":0,"y":0,"z":0},"color":{"x":0,"y":0,"z":0,"w":0},)"
         R"("turn":{"x":0,"y":0,"z":0,"w":1},"band":{"Min":1,"Max":5,"label":"low"},"numbers":[1,2],)"
-        R"("bands":[{"Min":2,"Max":3,"label":"x"}],"other":{"instanceID":)" +
-        Id(other) + R"(},"prefab":{"instanceID":0},"changed":[{"target":{"instanceID":)" + Id(other) +
+        R"("bands":[{"Min":2,"Max":3,"label":"x"}],"grid":[[1],[]],"names":["n"],"other":{"instanceID":)" +
+        Id(other) + R"(},"prefab":{"instanceID":0},"anything":{"instanceID":)" + Id(other) +
+        R"(},"changed":[{"target":{"instanceID":)" + Id(other) +
         R"(},"operation":"Add","argument":{"int":2}}],"extra":1e-45})";
     EXPECT_EQ(JsonSerializer::ToJson(asset), expected);
     EXPECT_EQ(JsonSerializer::ToJson(asset.band), R"({"Min":1,"Max":5,"label":"low"})");

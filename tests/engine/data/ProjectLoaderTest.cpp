@@ -15,6 +15,7 @@ namespace {
 using engine::AssetDatabase;
 using engine::ProjectLoader;
 using engine::ProjectSources;
+using namespace std::string_view_literals;
 
 class ProjectLoaderTest : public ::testing::Test {
 protected:
@@ -75,9 +76,10 @@ TEST_F(ProjectLoaderTest, AssetsLoadWithTheirFieldsAndReferencesByName) {
     EXPECT_EQ(ice->other.Get(), fire);
     EXPECT_EQ(ice->extra, 0.25f);
     EXPECT_EQ(fire->prefab.Get(), database.FindPrefab("Bolt"));
-    // Its callback list is bound in data: Ice.Bump, then Ice.Add(10).
+    // Its callback list is bound in data: Ice.Bump, Ice.Add(10), then the overload SetFlag(Fire).
     fire->changed.Invoke();
     EXPECT_EQ(ice->count, 1 + 1 + 10);
+    EXPECT_TRUE(ice->flag);
     EXPECT_EQ(database.Find("Nope"), nullptr);
 }
 
@@ -156,7 +158,7 @@ TEST_F(ProjectLoaderTest, ScenesOfTheBuildListLoadFromFiles) {
 
 struct BadProject {
     const char* file;
-    const char* text;
+    std::string_view text;
     const char* problem; // part of the first problem line, after the file's name
 };
 
@@ -175,7 +177,7 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"count": "3"}})",
          "Fire.asset.json, field 'count': expected a 32-bit integer, got text"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"offset": {"x": 1, "q": 2}}})",
-         "Fire.asset.json, field 'offset.q': no such component"},
+         "Fire.asset.json, field 'offset': unknown key 'q' in a vector"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"other": {"asset": "Snow"}}})",
          "Fire.asset.json, field 'other': no data asset named 'Snow'"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"other": {"instanceID": 4}}})",
@@ -196,6 +198,10 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"changed": [{"operation": "Bump"}]}})",
          "field 'changed[0]': a callback entry needs a target"},
         {"frost/Fire.asset.json", R"({"type": "TestAsset"})", "the asset name 'Fire' is also used by"},
+        {"Bolt.prefab.json", R"("text")",
+         "Bolt.prefab.json: the prefab's root: expected an object, got text"},
+        {"Arena.scene.json", "{\"objects\": []}\n\0 and more"sv,
+         "Arena.scene.json: malformed JSON: a NUL byte at line 2, column 1"},
         {"Bolt.prefab.json", R"({"components": [{"type": "Ghost"}]})",
          "Bolt.prefab.json: object 'Bolt', field 'components[0]': unknown type 'Ghost'"},
         {"Bolt.prefab.json", R"({"components": [{"type": "Transform"}]})",
@@ -230,7 +236,7 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
     };
     for (const BadProject& c : cases) {
         SCOPED_TRACE(c.text);
-        const ProjectSources sources = With(c.file, c.text);
+        const ProjectSources sources = With(c.file, std::string(c.text));
         const std::vector<std::string> problems = ProjectLoader::Check(sources);
         ASSERT_FALSE(problems.empty());
         EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();

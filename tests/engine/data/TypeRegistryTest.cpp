@@ -22,9 +22,9 @@ TEST_F(TypeRegistryTest, FieldsComeInDeclaredOrderBaseFirst) {
     for (const engine::FieldInfo* field : derived->AllFields()) {
         names.push_back(field->name);
     }
-    const std::vector<std::string> expected{"flag",  "count",  "size",   "speed",   "title", "mode",
-                                            "range", "offset", "color",  "turn",    "band",  "numbers",
-                                            "bands", "other",  "prefab", "changed", "extra"};
+    const std::vector<std::string> expected{
+        "flag", "count",   "size",  "speed", "title", "mode",  "range",  "offset",   "color",   "turn",
+        "band", "numbers", "bands", "grid",  "names", "other", "prefab", "anything", "changed", "extra"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(derived->FindField("runtimeOnly"), nullptr);
     EXPECT_EQ(derived->base, registry.Of<TestAsset>());
@@ -61,6 +61,9 @@ TEST_F(TypeRegistryTest, OperationsByNameAndArgument) {
     EXPECT_EQ(derived->FindOperation("Add", engine::ArgumentKind::Int32), add);
     EXPECT_EQ(derived->FindOperation("Add", engine::ArgumentKind::Float), nullptr);
     EXPECT_EQ(derived->FindOperation("Link")->argumentObjectType, std::type_index(typeid(TestAsset)));
+    // Overloads are told apart by their argument.
+    EXPECT_NE(derived->FindOperation("SetFlag", engine::ArgumentKind::Bool),
+              derived->FindOperation("SetFlag", engine::ArgumentKind::Object));
     EXPECT_NE(registry.Of<engine::SceneObject>()->FindOperation("SetActive", engine::ArgumentKind::Bool),
               nullptr);
 
