@@ -6,6 +6,10 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_version = 1;
+} // namespace
+
 namespace detail {
 void ThrowArgumentTypeMismatch(const Object& given, const char* expected) {
     throw ArgumentError("'" + given.GetName() + "' is not of the operation's argument type " + expected);
@@ -17,66 +21,107 @@ TypeRegistry& TypeRegistry::Instance() {
     return registry;
 }
 
+uint64_t TypeRegistry::Version() {
+    return g_version;
+}
+
+void TypeRegistry::MarkChanged() {
+    ++g_version;
+}
+
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     if (Find(info->name) != nullptr || Find(info->type) != nullptr) {
         throw std::logic_error("type " + info->name + " is registered twice");
     }
     types_.push_back(std::move(info));
-    return *types_.back();
+    TypeInfo& added = *types_.back();
+    byName_.emplace(added.name, &added);
+    byType_.emplace(added.type, &added);
+    MarkChanged();
+    return added;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    for (const auto& info : types_) {
-        if (info->name == name) {
-            return info.get();
-        }
-    }
-    return nullptr;
+    const auto found = byName_.find(std::string(name));
+    return found == byName_.end() ? nullptr : found->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-    for (const auto& info : types_) {
-        if (info->type == type) {
-            return info.get();
+    const auto found = byType_.find(type);
+    return found == byType_.end() ? nullptr : found->second;
+}
+
+const TypeInfo* FieldInfo::RecordType() const {
+    if (recordType_ == nullptr) {
+        recordType_ = TypeRegistry::Instance().Find(type);
+    }
+    return recordType_;
+}
+
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+    if (allFieldsVersion_ != TypeRegistry::Version()) {
+        allFields_.clear();
+        if (base != nullptr) {
+            allFields_ = base->AllFields();
+        }
+        for (const FieldInfo& field : ownFields) {
+            allFields_.push_back(&field);
+        }
+        allFieldsVersion_ = TypeRegistry::Version();
+    }
+    return allFields_;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const TypeInfo* t = this; t != nullptr; t = t->base) {
+        for (const FieldInfo& field : t->ownFields) {
+            if (field.name == fieldName) {
+                return &field;
+            }
         }
     }
     return nullptr;
 }
 
-const TypeInfo* FieldInfo::RecordType() const { return TypeRegistry::Instance().Find(type); }
-
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
-    std::vector<const FieldInfo*> fields;
-    if (base != nullptr) {
-        fields = base->AllFields();
-    }
-    for (const FieldInfo& field : ownFields) {
-        fields.push_back(&field);
-    }
-    return fields;
-}
-
-const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
-    for (const FieldInfo& field : ownFields) {
-        if (field.name == fieldName) {
-            return &field;
-        }
-    }
-    return base != nullptr ? base->FindField(fieldName) : nullptr;
-}
-
 const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) const {
-    for (const OperationInfo& operation : ownOperations) {
-        if (operation.name == operationName) {
-            return &operation;
+    for (const TypeInfo* t = this; t != nullptr; t = t->base) {
+        for (const OperationInfo& operation : t->ownOperations) {
+            if (operation.name == operationName) {
+                return &operation;
+            }
         }
     }
-    return base != nullptr ? base->FindOperation(operationName) : nullptr;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operationName, ArgumentKind argument) const {
+    for (const TypeInfo* t = this; t != nullptr; t = t->base) {
+        for (const OperationInfo& operation : t->ownOperations) {
+            if (operation.name == operationName && operation.argument == argument) {
+                return &operation;
+            }
+        }
+    }
+    return nullptr;
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
+    return IsA(other.type);
+}
+
+bool TypeInfo::IsA(std::type_index other) const {
+    // The engine's roots hold whether or not a subclass named them as its registered base.
+    if (other == typeid(Object)) {
+        return category != TypeCategory::Record;
+    }
+    if (other == typeid(Component)) {
+        return category == TypeCategory::Component;
+    }
+    if (other == typeid(DataAsset)) {
+        return category == TypeCategory::DataAsset;
+    }
     for (const TypeInfo* t = this; t != nullptr; t = t->base) {
-        if (t == &other) {
+        if (t->type == other) {
             return true;
         }
     }

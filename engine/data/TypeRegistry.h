@@ -14,7 +14,7 @@
 //     }
 //
 // `Reflect` is a static member, so private serialized fields can be listed. Fields not listed are
-// run-time state and are never read or written.
+// run-time state and are never read or written. Types register at start-up, before anything is loaded.
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <variant>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -54,8 +54,11 @@ enum class FieldKind {
     CallbackList, // a list of operations bound in data
 };
 
-// What a reference field may point at.
-enum class ReferenceTarget { Asset, Component, SceneObject };
+// What an operation called from data takes.
+enum class ArgumentKind { None, Bool, Int32, Float, String, Object, Record };
+
+// What a reference field may point at. `Any` is a Handle<Object>: an asset, an object or a component.
+enum class ReferenceTarget { Asset, Component, SceneObject, Any };
 
 // Reads and writes of a Handle<T> field without knowing T.
 struct ReferenceOps {
@@ -74,27 +77,32 @@ struct ListOps {
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int32;
-    // Record: the record's type. Reference: the referenced base type. Enum: null. List: see element.
+    // Record: the record's type. Reference: the referenced base type. Enum: the enumeration. List: see
+    // element.
     std::type_index type = typeid(void);
     ReferenceTarget referenceTarget = ReferenceTarget::Asset;
     ReferenceOps reference{};
     ListOps list{};
+    // CallbackList only: the list behind the field's address, and the list's own argument.
+    CallbackListBase* (*callbackList)(void* field) = nullptr;
+    ArgumentKind callbackArgument = ArgumentKind::None;
+    std::type_index callbackArgumentType = typeid(void);
     std::shared_ptr<const FieldInfo> element; // List only: the element's description (its name is unused)
     // From the owner (an Object* for object types, the record's own address for records) to the field.
     std::function<void*(void*)> address;
 
-    const TypeInfo* RecordType() const; // Record: the registered record type
+    const TypeInfo* RecordType() const; // Record: the registered record type, or null
+
+private:
+    mutable const TypeInfo* recordType_ = nullptr;
 };
-
-// A constant or dynamic argument of an operation called from data.
-using OperationValue = std::variant<std::monostate, bool, int32_t, float, std::string, Object*>;
-
-enum class ArgumentKind { None, Bool, Int32, Float, String, Object, Record };
 
 struct OperationInfo {
     std::string name;
     ArgumentKind argument = ArgumentKind::None;
     std::type_index argumentType = typeid(void); // the C++ type of the argument
+    // Object: the type the argument must be (the pointee of a pointer or handle parameter).
+    std::type_index argumentObjectType = typeid(void);
     // Calls the operation on the target; `argument` points at a value of argumentType (null for None).
     std::function<void(Object& target, const void* argument)> call;
 };
@@ -119,11 +127,19 @@ struct TypeInfo {
     std::optional<AssetMenuEntry> menu;
 
     // Base fields first, then this type's own, each in declared order.
-    std::vector<const FieldInfo*> AllFields() const;
+    const std::vector<const FieldInfo*>& AllFields() const;
     const FieldInfo* FindField(std::string_view fieldName) const;
     // The most derived operation of that name (a subclass's replaces its base's).
     const OperationInfo* FindOperation(std::string_view operationName) const;
+    // The most derived operation of that name that takes this kind of argument (overloads differ by it).
+    const OperationInfo* FindOperation(std::string_view operationName, ArgumentKind argument) const;
     bool IsA(const TypeInfo& other) const;
+    // Whether objects of this type are of the C++ type `other` (registered or one of the engine roots).
+    bool IsA(std::type_index other) const;
+
+private:
+    mutable std::vector<const FieldInfo*> allFields_;
+    mutable uint64_t allFieldsVersion_ = 0;
 };
 
 template <typename T>
@@ -146,9 +162,15 @@ public:
     const TypeInfo* TypeOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
     const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
 
+    // Bumped whenever a type or a field is added, so that cached field tables are rebuilt.
+    static uint64_t Version();
+    static void MarkChanged();
+
 private:
     TypeInfo& Add(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 namespace detail {
@@ -174,7 +196,6 @@ void* AddressOf(void* owner) {
         return static_cast<T*>(owner);
     }
 }
-
 
 // Describes a value of type M (a field, or a list's element); `address` is filled by the caller.
 template <typename M>
@@ -202,6 +223,35 @@ Arg ConvertArgument(const void* argument) {
     }
 }
 
+template <typename A>
+constexpr ArgumentKind ArgumentKindOf() {
+    if constexpr (std::is_same_v<A, bool>) {
+        return ArgumentKind::Bool;
+    } else if constexpr (std::is_same_v<A, int32_t> || std::is_enum_v<A>) {
+        return ArgumentKind::Int32;
+    } else if constexpr (std::is_same_v<A, float>) {
+        return ArgumentKind::Float;
+    } else if constexpr (std::is_same_v<A, std::string>) {
+        return ArgumentKind::String;
+    } else if constexpr (std::is_pointer_v<A> || IsHandle<A>::value) {
+        return ArgumentKind::Object;
+    } else {
+        return ArgumentKind::Record;
+    }
+}
+
+// The type an object argument must be: the pointee of a pointer or handle parameter.
+template <typename A>
+std::type_index ArgumentObjectType() {
+    if constexpr (std::is_pointer_v<A>) {
+        return typeid(std::remove_cv_t<std::remove_pointer_t<A>>);
+    } else if constexpr (IsHandle<A>::value) {
+        return typeid(typename IsHandle<A>::Target);
+    } else {
+        return typeid(void);
+    }
+}
+
 } // namespace detail
 
 template <typename T>
@@ -218,14 +268,15 @@ public:
             return &(static_cast<T*>(detail::AddressOf<T>(owner))->*member);
         };
         info_->ownFields.push_back(std::move(field));
+        TypeRegistry::MarkChanged();
         return *this;
     }
 
     TypeBuilder& Operation(std::string name, void (T::*method)()) {
-        info_->ownOperations.push_back(
-            {std::move(name), ArgumentKind::None, typeid(void), [method](Object& target, const void*) {
-                 (static_cast<T&>(target).*method)();
-             }});
+        info_->ownOperations.push_back({std::move(name), ArgumentKind::None, typeid(void), typeid(void),
+                                        [method](Object& target, const void*) {
+                                            (static_cast<T&>(target).*method)();
+                                        }});
         return *this;
     }
     // One-argument operations. The caller passes the argument's address: an Object* for object and handle
@@ -233,10 +284,11 @@ public:
     template <typename A>
     TypeBuilder& Operation(std::string name, void (T::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        info_->ownOperations.push_back({std::move(name), ArgumentKindOf<Arg>(), typeid(Arg),
-                                        [method](Object& target, const void* argument) {
-                                            (static_cast<T&>(target).*method)(detail::ConvertArgument<Arg>(argument));
-                                        }});
+        info_->ownOperations.push_back(
+            {std::move(name), detail::ArgumentKindOf<Arg>(), typeid(Arg), detail::ArgumentObjectType<Arg>(),
+             [method](Object& target, const void* argument) {
+                 (static_cast<T&>(target).*method)(detail::ConvertArgument<Arg>(argument));
+             }});
         return *this;
     }
 
@@ -247,22 +299,6 @@ public:
     TypeInfo& Info() { return *info_; }
 
 private:
-    template <typename A>
-    static ArgumentKind ArgumentKindOf() {
-        if constexpr (std::is_same_v<A, bool>) {
-            return ArgumentKind::Bool;
-        } else if constexpr (std::is_same_v<A, int32_t> || std::is_enum_v<A>) {
-            return ArgumentKind::Int32;
-        } else if constexpr (std::is_same_v<A, float>) {
-            return ArgumentKind::Float;
-        } else if constexpr (std::is_same_v<A, std::string>) {
-            return ArgumentKind::String;
-        } else if constexpr (std::is_pointer_v<A> || detail::IsHandle<A>::value) {
-            return ArgumentKind::Object;
-        } else {
-            return ArgumentKind::Record;
-        }
-    }
     TypeInfo* info_;
 };
 

@@ -41,14 +41,18 @@ FieldInfo Describe() {
         using Target = typename IsHandle<M>::Target;
         field.kind = FieldKind::Reference;
         field.type = typeid(Target);
-        if constexpr (std::is_base_of_v<DataAsset, Target>) {
+        if constexpr (std::is_same_v<Target, Object>) {
+            field.referenceTarget = ReferenceTarget::Any;
+        } else if constexpr (std::is_base_of_v<DataAsset, Target>) {
             field.referenceTarget = ReferenceTarget::Asset;
         } else if constexpr (std::is_base_of_v<Component, Target>) {
             field.referenceTarget = ReferenceTarget::Component;
         } else {
             field.referenceTarget = ReferenceTarget::SceneObject;
         }
-        field.reference.get = [](const void* handle) -> Object* { return static_cast<const M*>(handle)->Get(); };
+        field.reference.get = [](const void* handle) -> Object* {
+            return static_cast<const M*>(handle)->Get();
+        };
         field.reference.set = [](void* handle, Object* target) -> bool {
             if (target == nullptr) {
                 *static_cast<M*>(handle) = M();
@@ -65,12 +69,23 @@ FieldInfo Describe() {
         using Element = typename IsVector<M>::Element;
         field.kind = FieldKind::List;
         field.element = std::make_shared<FieldInfo>(Describe<Element>());
-        field.list.size = [](const void* list) { return static_cast<const M*>(list)->size(); };
-        field.list.resize = [](void* list, size_t size) { static_cast<M*>(list)->resize(size); };
-        field.list.element = [](void* list, size_t index) -> void* { return &(*static_cast<M*>(list))[index]; };
+        field.list.size = [](const void* list) {
+            return static_cast<const M*>(list)->size();
+        };
+        field.list.resize = [](void* list, size_t size) {
+            static_cast<M*>(list)->resize(size);
+        };
+        field.list.element = [](void* list, size_t index) -> void* {
+            return &(*static_cast<M*>(list))[index];
+        };
     } else if constexpr (std::is_base_of_v<CallbackListBase, M>) {
         field.kind = FieldKind::CallbackList;
         field.type = typeid(M);
+        field.callbackList = [](void* list) -> CallbackListBase* {
+            return static_cast<M*>(list);
+        };
+        field.callbackArgument = M::kArgumentKind;
+        field.callbackArgumentType = M::ArgumentTypeIndex();
     } else {
         static_assert(std::is_class_v<M>, "unsupported serialized field type");
         field.kind = FieldKind::Record;
@@ -103,8 +118,11 @@ TypeBuilder<T> TypeRegistry::Register(std::string name, void (*reflect)(TypeBuil
         info->category = TypeCategory::Record;
     }
     info->isAbstract = std::is_abstract_v<T> || !std::is_default_constructible_v<T>;
-    if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        info->create = [] { return std::unique_ptr<Object>(new T()); };
+    if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> &&
+                  std::is_default_constructible_v<T>) {
+        info->create = [] {
+            return std::unique_ptr<Object>(new T());
+        };
     }
     TypeBuilder<T> builder(Add(std::move(info)));
     if (reflect != nullptr) {

@@ -1,0 +1,217 @@
+// The data layer's speed: loading a project, cloning a prefab, and a save-file round trip of one asset.
+#include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/JsonSerializer.h"
+#include "engine/data/ProjectLoader.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct BenchRecord {
+    int32_t Min = 0;
+    int32_t Max = 0;
+    static void Reflect(engine::TypeBuilder<BenchRecord>& type) {
+        type.Field("Min", &BenchRecord::Min).Field("Max", &BenchRecord::Max);
+    }
+};
+
+// Twenty serialized fields of the kinds a game record has.
+class BenchStats final : public engine::DataAsset {
+public:
+    int32_t level = 1, experience = 0, required = 100, points = 0, extra = 0, divisor = 3;
+    float multiplier = 1.1f, power = 0.0f, health = 100.0f, crit = 5.5f, rate = 150.0f, range = 2.5f;
+    std::string title = "Stats", folder = "Save";
+    bool alive = true;
+    glm::vec3 home{1.0f, 0.0f, -2.5f};
+    glm::vec2 frequency{0.5f, 1.5f};
+    BenchRecord damage{3, 9};
+    std::vector<int32_t> history{1, 2, 3, 4};
+    engine::Handle<BenchStats> bonus;
+
+    static void Reflect(engine::TypeBuilder<BenchStats>& type) {
+        type.Field("level", &BenchStats::level)
+            .Field("experience", &BenchStats::experience)
+            .Field("required", &BenchStats::required)
+            .Field("points", &BenchStats::points)
+            .Field("extra", &BenchStats::extra)
+            .Field("divisor", &BenchStats::divisor)
+            .Field("multiplier", &BenchStats::multiplier)
+            .Field("power", &BenchStats::power)
+            .Field("health", &BenchStats::health)
+            .Field("crit", &BenchStats::crit)
+            .Field("rate", &BenchStats::rate)
+            .Field("range", &BenchStats::range)
+            .Field("title", &BenchStats::title)
+            .Field("folder", &BenchStats::folder)
+            .Field("alive", &BenchStats::alive)
+            .Field("home", &BenchStats::home)
+            .Field("frequency", &BenchStats::frequency)
+            .Field("damage", &BenchStats::damage)
+            .Field("history", &BenchStats::history)
+            .Field("bonus", &BenchStats::bonus);
+    }
+};
+
+class BenchPart final : public engine::Component {
+public:
+    int32_t hp = 0;
+    float speed = 0.0f;
+    engine::Handle<BenchPart> partner;
+    engine::Handle<engine::SceneObject> root;
+    engine::Handle<engine::Transform> point;
+    engine::Handle<BenchStats> stats;
+
+    static void Reflect(engine::TypeBuilder<BenchPart>& type) {
+        type.Field("hp", &BenchPart::hp)
+            .Field("speed", &BenchPart::speed)
+            .Field("partner", &BenchPart::partner)
+            .Field("root", &BenchPart::root)
+            .Field("point", &BenchPart::point)
+            .Field("stats", &BenchPart::stats);
+    }
+};
+
+void RegisterBenchTypes() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::RegisterEngineTypes();
+        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+        registry.Register<BenchRecord>("BenchRecord", &BenchRecord::Reflect);
+        registry.Register<BenchStats, engine::DataAsset>("BenchStats", &BenchStats::Reflect);
+        registry.Register<BenchPart, engine::Component>("BenchPart", &BenchPart::Reflect);
+        engine::Log::SetEcho(false);
+        engine::Log::SetCapture(false);
+    }
+}
+
+std::string Part(int hp, const std::string& partner, const std::string& root, const std::string& stats) {
+    return R"({"type": "BenchPart", "fields": {"hp": )" + std::to_string(hp) +
+           R"(, "speed": 1.25, "partner": {"object": ")" + partner + R"("}, "root": {"object": ")" + root +
+           R"("}, "point": {"object": ")" + partner + R"("}, "stats": {"asset": ")" + stats + R"("}}})";
+}
+
+// An object with two parts that refer to each other's object, the tree's root and an asset.
+std::string Node(const std::string& name, const std::string& path, const std::string& root,
+                 const std::string& stats, const std::string& children) {
+    return R"({"name": ")" + name +
+           R"(", "transform": {"position": {"x": 1, "y": 2, "z": 3}}, "components": [)" +
+           Part(1, path, root, stats) + ", " + Part(2, root, root, stats) + R"(], "children": [)" + children +
+           "]}";
+}
+
+// 500 assets, and a scene of 200 trees of 10 objects: 2,000 objects with 4,000 components.
+const std::filesystem::path& BenchProject() {
+    static const std::filesystem::path folder = [] {
+        const auto path =
+            std::filesystem::temp_directory_path() / ("runewake-bench-" + std::to_string(getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path / "data" / "stats");
+        std::filesystem::create_directories(path / "scenes");
+        for (int i = 0; i < 500; ++i) {
+            std::ofstream(path / "data" / "stats" / ("Stats" + std::to_string(i) + ".asset.json"))
+                << R"({"type": "BenchStats", "fields": {"level": )" << i
+                << R"(, "multiplier": 1.05, "title": "Stats", "home": {"x": 1, "y": 2, "z": 3}, )"
+                << R"("damage": {"Min": 2, "Max": 8}, "history": [1, 2, 3], "bonus": {"asset": "Stats)"
+                << (i + 1) % 500 << R"("}}})";
+        }
+        std::string objects;
+        for (int tree = 0; tree < 200; ++tree) {
+            const std::string root = "Tree" + std::to_string(tree);
+            const std::string stats = "Stats" + std::to_string(tree % 500);
+            std::string children;
+            for (int c = 0; c < 9; ++c) {
+                const std::string name = "Leaf" + std::to_string(c);
+                children += (c > 0 ? ", " : "") + Node(name, root + "/" + name, root, stats, "");
+            }
+            objects += (tree > 0 ? ", " : "") + Node(root, root, root, stats, children);
+        }
+        std::ofstream(path / "scenes" / "Field.scene.json") << R"({"objects": [)" << objects << "]}";
+        std::ofstream(path / "scenes" / "build.json") << R"({"scenes": ["Field"]})";
+        return path;
+    }();
+    return folder;
+}
+
+void BM_LoadProject(benchmark::State& state) {
+    RegisterBenchTypes();
+    const std::filesystem::path& project = BenchProject();
+    for (auto _ : state) {
+        auto runtime = std::make_unique<engine::Runtime>();
+        engine::LoadProject(*runtime, project);
+        runtime->LoadSceneNow(0);
+        benchmark::DoNotOptimize(runtime->ObjectCount());
+        state.PauseTiming();
+        runtime.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
+
+// A prefab of 20 objects (a root, 4 branches, 15 leaves) with 40 parts and inner references.
+engine::ProjectSources ClonePrefabSources() {
+    std::string branches;
+    for (int b = 0; b < 4; ++b) {
+        const std::string branch = "Branch" + std::to_string(b);
+        std::string leaves;
+        for (int l = 0; l < (b < 3 ? 4 : 3); ++l) {
+            const std::string leaf = "Leaf" + std::to_string(l);
+            leaves += (l > 0 ? ", " : "") +
+                      Node(leaf, "Bolt/" + branch + "/" + leaf, "Bolt/" + branch, "Stats", "");
+        }
+        branches += (b > 0 ? ", " : "") + Node(branch, "Bolt/" + branch, "Bolt", "Stats", leaves);
+    }
+    engine::ProjectSources sources;
+    sources.assets.push_back({"Stats.asset.json", R"({"type": "BenchStats"})"});
+    sources.prefabs.push_back({"Bolt.prefab.json", Node("Bolt", "Bolt/Branch0", "Bolt", "Stats", branches)});
+    sources.scenes.push_back({"Empty.scene.json", R"({"objects": []})"});
+    sources.buildList = engine::ProjectFile{"build.json", R"({"scenes": ["Empty"]})"};
+    return sources;
+}
+
+void BM_ClonePrefab(benchmark::State& state) {
+    RegisterBenchTypes();
+    engine::Runtime runtime;
+    engine::ProjectLoader::Load(runtime, ClonePrefabSources());
+    runtime.LoadSceneNow(0);
+    const engine::SceneObject& prefab = *runtime.GetSystem<engine::AssetDatabase>().FindPrefab("Bolt");
+    engine::SceneObject* pool = &runtime.CreateObject("Pool");
+    int clones = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&engine::Instantiate(prefab, &pool->GetTransform()));
+        if (++clones == 500) {
+            state.PauseTiming();
+            runtime.Destroy(*pool);
+            runtime.StepFrame();
+            pool = &runtime.CreateObject("Pool");
+            clones = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_ClonePrefab)->Unit(benchmark::kMicrosecond);
+
+void BM_SerializeAsset(benchmark::State& state) {
+    RegisterBenchTypes();
+    BenchStats stats;
+    BenchStats bonus;
+    stats.bonus = &bonus;
+    BenchStats target;
+    for (auto _ : state) {
+        const std::string text = engine::JsonSerializer::ToJson(stats);
+        engine::JsonSerializer::FromJsonOverwrite(text, target);
+        benchmark::DoNotOptimize(target.level);
+    }
+}
+BENCHMARK(BM_SerializeAsset)->Unit(benchmark::kMicrosecond);
+
+} // namespace

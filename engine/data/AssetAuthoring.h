@@ -1,0 +1,29 @@
+#pragma once
+// What the authoring tool does to a project folder: list the asset types that can be made, and write a new
+// asset file with a type's default field values.
+#include "engine/data/TypeRegistry.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AssetAuthoring {
+public:
+    // Every registered data-asset type that can be created: those with a menu entry by order and menu path,
+    // then the others by name.
+    static std::vector<const TypeInfo*> CreatableTypes();
+    static const TypeInfo* FindByMenuPath(std::string_view menuPath);
+    // The text of a new asset file of the type: {"type": ..., "fields": {<defaults>}}, indented.
+    static std::string NewAssetText(const TypeInfo& type);
+    // Writes <project>/data/<folder>/<name>.asset.json (name defaults to the menu entry's file name) and
+    // returns its path. Refuses, with ArgumentError, an unknown menu path, a bad name or folder, and a name
+    // that an asset of the project already has; an existing file is never replaced.
+    static std::filesystem::path WriteNewAsset(const std::filesystem::path& project,
+                                               std::string_view menuPath, std::string name = {},
+                                               std::string_view folder = {});
+};
+
+} // namespace engine

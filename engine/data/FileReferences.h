@@ -1,0 +1,64 @@
+#pragma once
+// How asset, scene and prefab files name other things: data assets by name ({"asset": "Fireball"}),
+// prefabs by name ({"prefab": "Projectile"}), objects of the same file by their path of names
+// ({"object": "Player/Body"}); the last two may pick a component ({"component": "Monster"}); a reference
+// field typed by a component takes the first component of its type on the named object. Files are strict:
+// unknown and repeated keys are errors, and so are run-time reference records.
+#include "engine/data/FieldReader.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class DataAsset;
+class ObjectTemplate;
+class SceneObject;
+
+// The names a project's files can use. While a project is checked only the types and layouts are known;
+// once it is loaded the live assets and prefab roots are too.
+struct ProjectNames {
+    struct Asset {
+        const TypeInfo* type = nullptr;
+        DataAsset* live = nullptr;
+    };
+    struct Prefab {
+        const ObjectTemplate* layout = nullptr;
+        Handle<SceneObject> live; // the prefab's root
+    };
+    std::unordered_map<std::string, Asset> assets;
+    std::unordered_map<std::string, Prefab> prefabs;
+};
+
+class FileReferencePolicy final : public ReadPolicy {
+public:
+    // `local` is the file's own object tree (null for a data asset file) and `live` the objects built from
+    // it (null while checking).
+    FileReferencePolicy(const ProjectNames& names, const ObjectTemplate* local,
+                        const std::vector<SceneObject*>* live)
+        : names_(names), local_(local), live_(live) {}
+
+    bool Strict() const override { return true; }
+    void ReadReference(const JsonValue& value, const FieldInfo& field, void* target,
+                       FieldPath& path) override;
+    void ReadCallbackList(const JsonValue& value, const FieldInfo& field, void* target,
+                          FieldPath& path) override;
+
+private:
+    struct Target {
+        const TypeInfo* type = nullptr; // null for an empty reference
+        Object* object = nullptr;       // null while checking
+    };
+    Target Resolve(const JsonValue& value, ReferenceTarget expected, std::type_index expectedType,
+                   FieldPath& path);
+    Target ResolveInTree(const ObjectTemplate& layout, int node, SceneObject* liveObject,
+                         const JsonValue* component, ReferenceTarget expected, std::type_index expectedType,
+                         FieldPath& path);
+
+    const ProjectNames& names_;
+    const ObjectTemplate* local_;
+    const std::vector<SceneObject*>* live_;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// A parsed JSON document as the data readers see it: members in the order of the text, and numbers with the
+// text they were written as, so that a 32-bit float reads back to exactly the value that was written.
+// Parsing refuses malformed, too deep or too large input with one DataError line.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct JsonMember;
+
+class JsonValue {
+public:
+    enum class Kind : uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
+
+    // Limits on what any reader accepts; far above any file the game ships.
+    static constexpr size_t kMaxTextBytes = 32u << 20;
+    static constexpr size_t kMaxDepth = 128;
+    static constexpr size_t kMaxValues = 2'000'000;
+
+    // `source` names the text in error messages (a file path, or "JSON text").
+    static JsonValue Parse(std::string_view text, std::string_view source);
+
+    JsonValue() = default;
+
+    Kind GetKind() const { return kind_; }
+    bool IsNull() const { return kind_ == Kind::Null; }
+    bool IsBool() const { return kind_ == Kind::Bool; }
+    bool IsNumber() const {
+        return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float;
+    }
+    bool IsString() const { return kind_ == Kind::String; }
+    bool IsArray() const { return kind_ == Kind::Array; }
+    bool IsObject() const { return kind_ == Kind::Object; }
+
+    bool AsBool() const { return boolean_; }
+    int64_t AsInteger() const { return integer_; }
+    uint64_t AsUnsigned() const { return unsignedInteger_; }
+    // String: the text. Float: the number exactly as written.
+    const std::string& Text() const { return text_; }
+    const std::vector<JsonValue>& Items() const { return items_; }
+    const std::vector<JsonMember>& Members() const { return members_; }
+    // The first member with that key, or null (also for values that are not objects).
+    const JsonValue* Find(std::string_view key) const;
+
+    // "a number", "text", "a list"...: what the value is, for error messages.
+    const char* Describe() const;
+
+private:
+    friend class JsonBuilder;
+
+    Kind kind_ = Kind::Null;
+    bool boolean_ = false;
+    int64_t integer_ = 0;
+    uint64_t unsignedInteger_ = 0;
+    std::string text_;
+    std::vector<JsonValue> items_;
+    std::vector<JsonMember> members_;
+};
+
+struct JsonMember {
+    std::string key;
+    JsonValue value;
+};
+
+// Text from a file or a key, made safe to quote in a one-line message: control characters and invalid
+// UTF-8 are escaped, and long text is cut.
+std::string Printable(std::string_view text);
+
+} // namespace engine

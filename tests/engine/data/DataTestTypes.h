@@ -1,0 +1,90 @@
+#pragma once
+// Small component, asset and record types that exercise every kind of serialized field, registered once.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/data/CallbackList.h"
+#include "engine/data/DataAsset.h"
+#include "engine/data/TypeRegistry.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace datatest {
+
+enum class Mode : int32_t { Off = 0, On = 1, Auto = 2 };
+
+struct Band {
+    int32_t Min = 0;
+    int32_t Max = 0;
+    std::string label;
+    int32_t cached = 0; // run-time only
+    static void Reflect(engine::TypeBuilder<Band>& type);
+};
+
+class TestAsset : public engine::DataAsset {
+public:
+    bool flag = false;
+    int32_t count = 0;
+    uint32_t size = 0;
+    float speed = 0.0f;
+    std::string title;
+    Mode mode = Mode::Off;
+    glm::vec2 range{0.0f};
+    glm::vec3 offset{0.0f};
+    glm::vec4 color{0.0f};
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    Band band;
+    std::vector<int32_t> numbers;
+    std::vector<Band> bands;
+    engine::Handle<TestAsset> other;
+    engine::Handle<engine::SceneObject> prefab;
+    engine::CallbackList<> changed;
+    int32_t runtimeOnly = 7; // not serialized
+
+    void Bump() { ++count; }
+    void Add(int32_t amount) { count += amount; }
+    void Scale(float factor) { speed *= factor; }
+    void SetTitle(std::string text) { title = std::move(text); }
+    void SetFlag(bool value) { flag = value; }
+    void Link(TestAsset* asset) { other = asset; }
+    void Fail() { throw engine::InvalidOperationError("Fail was called"); }
+    static void Reflect(engine::TypeBuilder<TestAsset>& type);
+};
+
+class DerivedAsset final : public TestAsset {
+public:
+    float extra = 0.0f;
+    static void Reflect(engine::TypeBuilder<DerivedAsset>& type);
+};
+
+// Records its lifecycle steps with the fields it saw, for the order and the field checks.
+class Probe : public engine::Component {
+public:
+    int32_t hp = 0;
+    engine::Handle<Probe> buddy;
+    engine::Handle<engine::SceneObject> target;
+    engine::Handle<engine::Transform> point;
+    engine::Handle<TestAsset> asset;
+    engine::CallbackList<int32_t> onHit;
+    std::vector<int32_t> hits;  // run-time only
+    int32_t runtimeCounter = 0; // run-time only
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Hit(int32_t amount) { hits.push_back(amount); }
+    void Ping() { hits.push_back(-1); }
+    static void Reflect(engine::TypeBuilder<Probe>& type);
+};
+
+// The steps Probe components ran, as "Awake Name hp=5" lines.
+std::vector<std::string>& Steps();
+
+void RegisterTypes();
+
+// The checked-in fixture project, and a fresh scratch folder for the files the running test writes.
+std::filesystem::path FixtureProject();
+std::filesystem::path ScratchFolder();
+
+} // namespace datatest

@@ -1,0 +1,86 @@
+#include "DataTestTypes.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+namespace datatest {
+namespace {
+
+using engine::TypeRegistry;
+
+class TypeRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterTypes(); }
+    TypeRegistry& registry = TypeRegistry::Instance();
+};
+
+TEST_F(TypeRegistryTest, FieldsComeInDeclaredOrderBaseFirst) {
+    const engine::TypeInfo* derived = registry.Of<DerivedAsset>();
+    ASSERT_NE(derived, nullptr);
+    std::vector<std::string> names;
+    for (const engine::FieldInfo* field : derived->AllFields()) {
+        names.push_back(field->name);
+    }
+    const std::vector<std::string> expected{"flag",  "count",  "size",   "speed",   "title", "mode",
+                                            "range", "offset", "color",  "turn",    "band",  "numbers",
+                                            "bands", "other",  "prefab", "changed", "extra"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(derived->FindField("runtimeOnly"), nullptr);
+    EXPECT_EQ(derived->base, registry.Of<TestAsset>());
+    EXPECT_EQ(registry.Find("DerivedAsset"), derived);
+}
+
+TEST_F(TypeRegistryTest, KindsCategoriesAndTargets) {
+    const engine::TypeInfo* probe = registry.Of<Probe>();
+    EXPECT_EQ(probe->category, engine::TypeCategory::Component);
+    EXPECT_EQ(registry.Of<Band>()->category, engine::TypeCategory::Record);
+    EXPECT_EQ(probe->FindField("buddy")->referenceTarget, engine::ReferenceTarget::Component);
+    EXPECT_EQ(probe->FindField("target")->referenceTarget, engine::ReferenceTarget::SceneObject);
+    EXPECT_EQ(probe->FindField("asset")->referenceTarget, engine::ReferenceTarget::Asset);
+    EXPECT_EQ(probe->FindField("onHit")->callbackArgument, engine::ArgumentKind::Int32);
+    EXPECT_EQ(registry.Of<TestAsset>()->FindField("mode")->kind, engine::FieldKind::Enum);
+    EXPECT_EQ(registry.Of<TestAsset>()->FindField("bands")->element->kind, engine::FieldKind::Record);
+}
+
+TEST_F(TypeRegistryTest, IsAFollowsBasesAndTheEngineRoots) {
+    const engine::TypeInfo* derived = registry.Of<DerivedAsset>();
+    EXPECT_TRUE(derived->IsA(typeid(TestAsset)));
+    EXPECT_TRUE(derived->IsA(typeid(engine::DataAsset)));
+    EXPECT_TRUE(derived->IsA(typeid(engine::Object)));
+    EXPECT_FALSE(derived->IsA(typeid(engine::Component)));
+    EXPECT_TRUE(registry.Of<engine::Transform>()->IsA(typeid(engine::Component)));
+    EXPECT_FALSE(registry.Of<TestAsset>()->IsA(typeid(DerivedAsset)));
+}
+
+TEST_F(TypeRegistryTest, OperationsByNameAndArgument) {
+    const engine::TypeInfo* derived = registry.Of<DerivedAsset>();
+    const engine::OperationInfo* add = derived->FindOperation("Add");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->argument, engine::ArgumentKind::Int32);
+    EXPECT_EQ(derived->FindOperation("Add", engine::ArgumentKind::Int32), add);
+    EXPECT_EQ(derived->FindOperation("Add", engine::ArgumentKind::Float), nullptr);
+    EXPECT_EQ(derived->FindOperation("Link")->argumentObjectType, std::type_index(typeid(TestAsset)));
+    EXPECT_NE(registry.Of<engine::SceneObject>()->FindOperation("SetActive", engine::ArgumentKind::Bool),
+              nullptr);
+
+    DerivedAsset asset;
+    const int32_t amount = 4;
+    add->call(asset, &amount);
+    EXPECT_EQ(asset.count, 4);
+}
+
+TEST_F(TypeRegistryTest, MenuEntriesAndFactories) {
+    const engine::TypeInfo* test = registry.Of<TestAsset>();
+    ASSERT_TRUE(test->menu.has_value());
+    EXPECT_EQ(test->menu->menuPath, "Tests/Test Asset");
+    EXPECT_EQ(test->menu->fileName, "TestAsset");
+    EXPECT_EQ(test->menu->order, 1);
+    const std::unique_ptr<engine::Object> made = test->create();
+    EXPECT_NE(dynamic_cast<TestAsset*>(made.get()), nullptr);
+    EXPECT_FALSE(registry.Of<engine::Transform>()->create);
+    EXPECT_TRUE(registry.Of<engine::DataAsset>()->isAbstract);
+}
+
+} // namespace
+} // namespace datatest
