@@ -25,18 +25,30 @@ constexpr int kDynamicGroup = 4;
 constexpr int kTriggerGroup = 8;
 constexpr int kAllGroups = kStaticGroup | kKinematicGroup | kDynamicGroup | kTriggerGroup;
 
-btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btVector3 ToBullet(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBullet(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
-bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 const PhysicsProxy& ProxyOf(const btCollisionObject* object) {
     return *static_cast<const PhysicsProxy*>(object->getUserPointer());
 }
 
-bool IsDynamic(const PhysicsProxy& proxy) { return proxy.body != nullptr && !proxy.body->IsKinematic(); }
+bool IsDynamic(const PhysicsProxy& proxy) {
+    return proxy.body != nullptr && !proxy.body->IsKinematic();
+}
 
 bool Collides(const PhysicsProxy& proxy) {
     return proxy.collider != nullptr && (proxy.body == nullptr || proxy.body->DetectCollisions());
@@ -69,7 +81,9 @@ bool Selectable(const PhysicsProxy& proxy, LayerMask mask, TriggerQuery triggers
 }
 
 // Whether a sweep or a push-out treats the proxy as a wall.
-bool Solid(const PhysicsProxy& proxy) { return Collides(proxy) && !proxy.trigger; }
+bool Solid(const PhysicsProxy& proxy) {
+    return Collides(proxy) && !proxy.trigger;
+}
 
 glm::vec3 AxisVector(int axis) {
     glm::vec3 v{0.0f};
@@ -111,8 +125,8 @@ private:
     Visit visit_;
 };
 
-bool RayProxy(const PhysicsProxy& proxy, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-              RayEntry& entry) {
+bool RayProxy(const PhysicsProxy& proxy, const glm::vec3& origin, const glm::vec3& direction,
+              float maxDistance, RayEntry& entry) {
     const WorldPose pose = PoseOfObject(*proxy.object);
     const ColliderShape& shape = proxy.shape;
     switch (shape.kind) {
@@ -120,8 +134,8 @@ bool RayProxy(const PhysicsProxy& proxy, const glm::vec3& origin, const glm::vec
         return RaySphere(origin, direction, maxDistance, pose.position, shape.radius, entry);
     case ColliderShape::Kind::Capsule: {
         const glm::vec3 half = pose.rotation * AxisVector(shape.axis) * shape.halfLength;
-        return RayCapsule(origin, direction, maxDistance, pose.position - half, pose.position + half, shape.radius,
-                          entry);
+        return RayCapsule(origin, direction, maxDistance, pose.position - half, pose.position + half,
+                          shape.radius, entry);
     }
     case ColliderShape::Kind::Box:
         return RayBox(origin, direction, maxDistance, pose.position, pose.rotation, shape.halfExtents, entry);
@@ -141,7 +155,8 @@ bool RayProxy(const PhysicsProxy& proxy, const glm::vec3& origin, const glm::vec
             }
         });
         auto& mesh = static_cast<btBvhTriangleMeshShape&>(*proxy.data.shape);
-        mesh.performRaycast(&visitor, ToBullet(localOrigin), ToBullet(localOrigin + localDirection * maxDistance));
+        mesh.performRaycast(&visitor, ToBullet(localOrigin),
+                            ToBullet(localOrigin + localDirection * maxDistance));
         return found;
     }
     }
@@ -173,7 +188,8 @@ bool SphereTouches(const PhysicsProxy& proxy, const glm::vec3& center, float rad
             touched = touched || glm::dot(d, d) <= radius * radius;
         });
         static_cast<const btBvhTriangleMeshShape&>(*proxy.data.shape)
-            .processAllTriangles(&visitor, ToBullet(local - glm::vec3(radius)), ToBullet(local + glm::vec3(radius)));
+            .processAllTriangles(&visitor, ToBullet(local - glm::vec3(radius)),
+                                 ToBullet(local + glm::vec3(radius)));
         return touched;
     }
     }
@@ -433,9 +449,9 @@ void BulletWorld::Reconfigure(PhysicsProxy& proxy) {
 void BulletWorld::Configure(PhysicsProxy& proxy) {
     btRigidBody& object = *proxy.object;
     const bool dynamic = IsDynamic(proxy);
-    int flags = object.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = object.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (!dynamic && (proxy.body != nullptr || proxy.selfMoved)) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     }
@@ -544,12 +560,20 @@ void BulletWorld::Step(float deltaTime) {
     for (auto& proxy : proxies_) {
         if (IsDynamic(*proxy)) {
             RigidBody& body = *proxy->body;
-            proxy->object->setLinearVelocity(ToBullet(body.velocity_ + body.pendingAcceleration_ * deltaTime));
+            proxy->object->setLinearVelocity(
+                ToBullet(body.velocity_ + body.pendingAcceleration_ * deltaTime));
             proxy->object->setAngularVelocity(ToBullet(body.angularVelocity_));
             body.pendingAcceleration_ = glm::vec3(0.0f);
         }
     }
     world_->stepSimulation(deltaTime, 0);
+    // Bullet moves colliders that stay put into its tree of resting objects one by one, which leaves that
+    // tree lopsided; rebuilt whole whenever it changed, rays cross it in a fraction of the steps.
+    btDbvt& resting = broadphase_->m_sets[btDbvtBroadphase::FIXED_SET];
+    if (resting.m_leaves != restingLeaves_) {
+        resting.optimizeTopDown();
+        restingLeaves_ = resting.m_leaves;
+    }
     WriteBack();
     CollectTriggerPairs();
 }
@@ -587,7 +611,8 @@ void BulletWorld::CollectTriggerPairs() {
         }
         if (touching) {
             const bool aFirst = a.colliderId < b.colliderId;
-            currentPairs_.push_back({PairKey(a.colliderId, b.colliderId), aFirst ? &a : &b, aFirst ? &b : &a});
+            currentPairs_.push_back(
+                {PairKey(a.colliderId, b.colliderId), aFirst ? &a : &b, aFirst ? &b : &a});
         }
     }
     std::sort(currentPairs_.begin(), currentPairs_.end(),
@@ -599,7 +624,8 @@ void BulletWorld::CollectTriggerPairs() {
         }
         nextTouching_.push_back(pair.key);
         if (!std::binary_search(touching_.begin(), touching_.end(), pair.key)) {
-            newContacts_.push_back({Handle<Collider>(pair.first->collider), Handle<Collider>(pair.second->collider)});
+            newContacts_.push_back(
+                {Handle<Collider>(pair.first->collider), Handle<Collider>(pair.second->collider)});
         }
     }
     touching_.swap(nextTouching_);
@@ -607,8 +633,8 @@ void BulletWorld::CollectTriggerPairs() {
 
 // ---------------------------------------------------------------- queries
 
-bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
-                          TriggerQuery triggers, RaycastHit& hit) const {
+bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          LayerMask mask, TriggerQuery triggers, RaycastHit& hit) const {
     hit = RaycastHit{};
     const float length = glm::length(direction);
     if (!IsFinite(origin) || !IsFinite(direction) || !(length > 1e-12f) || !(maxDistance >= 0.0f)) {
@@ -619,47 +645,87 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
     btVector3 worldMin;
     btVector3 worldMax;
     broadphase_->getBroadphaseAabb(worldMin, worldMax);
-    const glm::vec3 farCorner = glm::max(glm::abs(ToGlm(worldMin) - origin), glm::abs(ToGlm(worldMax) - origin));
+    const glm::vec3 farCorner =
+        glm::max(glm::abs(ToGlm(worldMin) - origin), glm::abs(ToGlm(worldMax) - origin));
     const float reach = std::min(maxDistance, glm::length(farCorner) + 1.0f);
 
-    struct Candidates final : btBroadphaseRayCallback {
-        bool process(const btBroadphaseProxy* candidate) override {
-            const PhysicsProxy& proxy = ProxyOf(static_cast<const btCollisionObject*>(candidate->m_clientObject));
-            RayEntry entry;
-            if (Selectable(proxy, mask, triggers) && RayProxy(proxy, origin, direction, best, entry)) {
-                best = entry.distance;
-                nearest = &proxy;
-                normal = entry.normal;
-            }
-            return true;
+    float best = reach;
+    const PhysicsProxy* nearest = nullptr;
+    glm::vec3 normal{0.0f};
+    TraceRay(origin, unit, best, [&](const PhysicsProxy& proxy) {
+        RayEntry entry;
+        if (Selectable(proxy, mask, triggers) && RayProxy(proxy, origin, unit, best, entry)) {
+            best = entry.distance;
+            nearest = &proxy;
+            normal = entry.normal;
         }
-        glm::vec3 origin;
-        glm::vec3 direction;
-        LayerMask mask;
-        TriggerQuery triggers;
-        float best;
-        const PhysicsProxy* nearest = nullptr;
-        glm::vec3 normal{0.0f};
-    } candidates;
-    candidates.origin = origin;
-    candidates.direction = unit;
-    candidates.mask = mask;
-    candidates.triggers = triggers;
-    candidates.best = reach;
-    for (int i = 0; i < 3; ++i) {
-        candidates.m_rayDirectionInverse[i] = unit[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / unit[i];
-        candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0.0f;
-    }
-    candidates.m_lambda_max = reach;
-    broadphase_->rayTest(ToBullet(origin), ToBullet(origin + unit * reach), candidates);
-    if (candidates.nearest == nullptr) {
+    });
+    if (nearest == nullptr) {
         return false;
     }
-    hit.distance = candidates.best;
-    hit.point = origin + unit * candidates.best;
-    hit.normal = candidates.normal;
-    hit.collider = Handle<Collider>(candidates.nearest->collider);
+    hit.distance = best;
+    hit.point = origin + unit * best;
+    hit.normal = normal;
+    hit.collider = Handle<Collider>(nearest->collider);
     return true;
+}
+
+template <typename Visit>
+void BulletWorld::TraceRay(const glm::vec3& origin, const glm::vec3& direction, const float& best,
+                           Visit visit) const {
+    // Front to back through both trees of the broadphase, passing over every box that begins beyond the
+    // nearest hit so far: a ray that meets something near never looks at the far side of the level.
+    glm::vec3 inverse;
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+    }
+    auto entry = [&](const btDbvtNode& node, float& enter) {
+        const btScalar* low = node.volume.Mins().m_floats;
+        const btScalar* high = node.volume.Maxs().m_floats;
+        float first = 0.0f;
+        float last = best;
+        for (int i = 0; i < 3; ++i) {
+            const float a = (low[i] - origin[i]) * inverse[i];
+            const float b = (high[i] - origin[i]) * inverse[i];
+            first = std::max(first, std::min(a, b));
+            last = std::min(last, std::max(a, b));
+        }
+        enter = first;
+        return first <= last;
+    };
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        float enter = 0.0f;
+        if (tree.m_root == nullptr || !entry(*tree.m_root, enter)) {
+            continue;
+        }
+        rayStack_.clear();
+        rayStack_.push_back({tree.m_root, enter});
+        while (!rayStack_.empty()) {
+            const RayStep step = rayStack_.back();
+            rayStack_.pop_back();
+            if (step.enter > best) {
+                continue;
+            }
+            if (step.node->isleaf()) {
+                const auto* leaf = static_cast<const btBroadphaseProxy*>(step.node->data);
+                visit(ProxyOf(static_cast<const btCollisionObject*>(leaf->m_clientObject)));
+                continue;
+            }
+            RayStep children[2];
+            int count = 0;
+            for (const btDbvtNode* child : step.node->childs) {
+                if (entry(*child, enter)) {
+                    children[count++] = {child, enter};
+                }
+            }
+            if (count == 2 && children[0].enter < children[1].enter) {
+                std::swap(children[0], children[1]); // the nearer one on top
+            }
+            for (int i = 0; i < count; ++i) {
+                rayStack_.push_back(children[i]);
+            }
+        }
+    }
 }
 
 void BulletWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, TriggerQuery triggers,
@@ -672,7 +738,8 @@ void BulletWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask
         Candidates(const glm::vec3& c, float r, LayerMask m, TriggerQuery t, std::vector<Collider*>& out)
             : center(c), radius(r), mask(m), triggers(t), results(out) {}
         bool process(const btBroadphaseProxy* candidate) override {
-            const PhysicsProxy& proxy = ProxyOf(static_cast<const btCollisionObject*>(candidate->m_clientObject));
+            const PhysicsProxy& proxy =
+                ProxyOf(static_cast<const btCollisionObject*>(candidate->m_clientObject));
             if (Selectable(proxy, mask, triggers) && SphereTouches(proxy, center, radius)) {
                 results.push_back(proxy.collider);
             }
@@ -684,7 +751,8 @@ void BulletWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask
         TriggerQuery triggers;
         std::vector<Collider*>& results;
     } candidates(center, radius, mask, triggers, results);
-    broadphase_->aabbTest(ToBullet(center - glm::vec3(radius)), ToBullet(center + glm::vec3(radius)), candidates);
+    broadphase_->aabbTest(ToBullet(center - glm::vec3(radius)), ToBullet(center + glm::vec3(radius)),
+                          candidates);
 }
 
 bool BulletWorld::Sweep(const PhysicsProxy& self, const glm::vec3& from, const glm::vec3& to,

@@ -107,6 +107,10 @@ private:
     void ForgetPairs(int32_t colliderId);
     void WriteBack();
     void CollectTriggerPairs();
+    // Calls back for every proxy whose box the ray enters before `best`, nearest boxes first; the callback
+    // may lower `best`.
+    template <typename Visit>
+    void TraceRay(const glm::vec3& origin, const glm::vec3& direction, const float& best, Visit visit) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -125,6 +129,12 @@ private:
     std::vector<uint64_t> touching_; // keys of the trigger pairs touching after the last step, sorted
     std::vector<uint64_t> nextTouching_;
     std::vector<TriggerPair> newContacts_;
+    struct RayStep {
+        const btDbvtNode* node;
+        float enter;
+    };
+    mutable std::vector<RayStep> rayStack_;
+    int restingLeaves_ = 0;
 };
 
 } // namespace engine::detail

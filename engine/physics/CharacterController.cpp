@@ -25,7 +25,9 @@ constexpr int kMaxSlides = 4;
 constexpr int kMaxPushOuts = 4;
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // One move's walk through the world: the capsule's centre and what it met.
 class Walk {
@@ -175,7 +177,8 @@ private:
 
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     if (Proxy() == nullptr) {
-        throw InvalidOperationError("the character controller on '" + GetObject().GetName() + "' is not active");
+        throw InvalidOperationError("the character controller on '" + GetObject().GetName() +
+                                    "' is not active");
     }
     if (!IsFinite(motion)) {
         throw ArgumentError("the character controller on '" + GetObject().GetName() +
@@ -200,7 +203,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
         Walk walk = pushed;
         const float risen = walk.Vertical(step + up);
         walk.Slide(across);
-        walk.Land(std::max(0.0f, risen - up) + std::max(-motion.y, 0.0f), walking ? stepOffset_ : 2.0f * kSkin);
+        walk.Land(std::max(0.0f, risen - up) + std::max(-motion.y, 0.0f),
+                  walking ? stepOffset_ : 2.0f * kSkin);
         return walk;
     };
     Walk walk = attempt(0.0f);
@@ -239,9 +243,13 @@ void CharacterController::SetHeight(float height) {
     ShapeChanged();
 }
 
-void CharacterController::SetSlopeLimit(float degrees) { slopeLimit_ = CheckedSlope(degrees); }
+void CharacterController::SetSlopeLimit(float degrees) {
+    slopeLimit_ = CheckedSlope(degrees);
+}
 
-void CharacterController::SetStepOffset(float height) { stepOffset_ = CheckedSize("stepOffset", height); }
+void CharacterController::SetStepOffset(float height) {
+    stepOffset_ = CheckedSize("stepOffset", height);
+}
 
 float CharacterController::CheckedSlope(float degrees) const {
     if (!std::isfinite(degrees) || degrees < 0.0f || degrees > 90.0f) {

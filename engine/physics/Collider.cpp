@@ -33,7 +33,9 @@ Bounds Collider::GetBounds() const {
     return BoundsOf(shape, PoseOf(shape, transform));
 }
 
-RigidBody* Collider::AttachedRigidBody() const { return proxy_ != nullptr ? proxy_->body : nullptr; }
+RigidBody* Collider::AttachedRigidBody() const {
+    return proxy_ != nullptr ? proxy_->body : nullptr;
+}
 
 void Collider::OnEnable() {
     PhysicsSystem& system = GetObject().GetRuntime().GetSystem<PhysicsSystem>();
@@ -59,8 +61,8 @@ void Collider::ShapeChanged() {
 
 void Collider::ThrowBadField(const char* field, const std::string& problem) const {
     const TypeInfo* type = TypeRegistry::Instance().TypeOf(*this);
-    throw ArgumentError(std::string(type != nullptr ? type->name : "Collider") + " on '" + GetObject().GetName() +
-                        "': field '" + field + "' " + problem);
+    throw ArgumentError(std::string(type != nullptr ? type->name : "Collider") + " on '" +
+                        GetObject().GetName() + "': field '" + field + "' " + problem);
 }
 
 float Collider::CheckedSize(const char* field, float value) const {
@@ -86,6 +88,8 @@ glm::vec3 Collider::CheckedPoint(const char* field, const glm::vec3& value) cons
     return value;
 }
 
-void Collider::Reflect(TypeBuilder<Collider>& type) { type.Field("isTrigger", &Collider::isTrigger_); }
+void Collider::Reflect(TypeBuilder<Collider>& type) {
+    type.Field("isTrigger", &Collider::isTrigger_);
+}
 
 } // namespace engine

@@ -21,8 +21,8 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int32_t>
 
 ColliderShape MeshCollider::Shape(const glm::vec3& lossyScale) const {
     if (indices_.size() % 3 != 0) {
-        ThrowBadField("indices", "must hold three entries per triangle (holds " + std::to_string(indices_.size()) +
-                                     ")");
+        ThrowBadField("indices",
+                      "must hold three entries per triangle (holds " + std::to_string(indices_.size()) + ")");
     }
     for (const int32_t index : indices_) {
         if (index < 0 || static_cast<size_t>(index) >= vertices_.size()) {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-PhysicsSettings::PhysicsSettings() : layers{"Default", "", "Ignore Raycast"} { SetName("PhysicsSettings"); }
+PhysicsSettings::PhysicsSettings() : layers{"Default", "", "Ignore Raycast"} {
+    SetName("PhysicsSettings");
+}
 
 int PhysicsSettings::NameToLayer(std::string_view name) const {
     if (name.empty()) {

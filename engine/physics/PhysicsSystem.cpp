@@ -12,19 +12,21 @@ bool Usable(const Collider* collider) {
     return collider != nullptr && collider->IsInWorld() && collider->IsActiveAndEnabled();
 }
 
-// Every enabled component of the receiver's object hears of the other collider, while both still stand.
-void Notify(Collider& receiver, Collider& other) {
-    SceneObject& object = receiver.GetObject();
-    for (size_t i = 0; i < object.Components().size(); ++i) {
-        if (!Usable(&receiver) || !Usable(&other)) {
+// Every enabled component of the receiver's object hears of the other collider, while both still stand. A
+// listener may do anything, even free both, so each call is followed by a look through the handles.
+void Notify(const Handle<Collider>& receiver, const Handle<Collider>& other) {
+    for (size_t i = 0;; ++i) {
+        Collider* listening = receiver.Get();
+        Collider* met = other.Get();
+        if (!Usable(listening) || !Usable(met) || i >= listening->GetObject().Components().size()) {
             return;
         }
-        Component& component = *object.Components()[i];
+        Component& component = *listening->GetObject().Components()[i];
         if (!component.IsActiveAndEnabled()) {
             continue;
         }
         try {
-            component.OnTriggerEnter(other);
+            component.OnTriggerEnter(*met);
         } catch (...) {
             Log::Error(DescribeError(std::current_exception()));
         }
@@ -38,7 +40,9 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime)
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem& PhysicsSystem::Current() { return Runtime::Current().GetSystem<PhysicsSystem>(); }
+PhysicsSystem& PhysicsSystem::Current() {
+    return Runtime::Current().GetSystem<PhysicsSystem>();
+}
 
 const PhysicsSettings& PhysicsSystem::Settings() const {
     const PhysicsSettings* settings = settings_.Get();
@@ -50,8 +54,8 @@ void PhysicsSystem::SetSettings(const PhysicsSettings& settings) {
     settings_ = Handle<PhysicsSettings>(&settings);
 }
 
-bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                            LayerMask mask, TriggerQuery triggers) {
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                            float maxDistance, LayerMask mask, TriggerQuery triggers) {
     SyncIfStale();
     return world_->Raycast(origin, direction, maxDistance, mask, triggers, hit);
 }
@@ -63,7 +67,9 @@ size_t PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius, std::
     return results.size();
 }
 
-size_t PhysicsSystem::SimulatedObjectCount() const { return world_->ProxyCount(); }
+size_t PhysicsSystem::SimulatedObjectCount() const {
+    return world_->ProxyCount();
+}
 
 void PhysicsSystem::SyncTransforms() {
     world_->SyncTransforms();
@@ -83,20 +89,17 @@ void PhysicsSystem::Step(float deltaTime) {
     world_->SetGravity(Settings().gravity);
     world_->SyncTransforms();
     world_->Step(deltaTime);
-    syncedFrame_ = -1; // objects moved by the step's listeners and later phases are taken in by the next query
+    syncedFrame_ =
+        -1; // objects moved by the step's listeners and later phases are taken in by the next query
 }
 
 void PhysicsSystem::DispatchContacts() {
     // Listeners may switch, move or destroy colliders, and a handle tells whether each one still stands.
     std::vector<detail::TriggerPair>& contacts = world_->NewContacts();
     for (size_t i = 0; i < contacts.size(); ++i) {
-        Collider* first = contacts[i].first.Get();
-        Collider* second = contacts[i].second.Get();
-        if (!Usable(first) || !Usable(second)) {
-            continue;
-        }
-        Notify(*first, *second);
-        Notify(*second, *first);
+        const detail::TriggerPair pair = contacts[i];
+        Notify(pair.first, pair.second);
+        Notify(pair.second, pair.first);
     }
     contacts.clear();
 }

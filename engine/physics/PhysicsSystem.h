@@ -45,8 +45,8 @@ public:
     // The nearest collider the ray enters within maxDistance (infinite: no limit) on the layers of the mask.
     // The direction need not be of unit length; a zero or undefined one meets nothing.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = kDefaultRaycastLayers,
-                 TriggerQuery triggers = TriggerQuery::Collide);
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 LayerMask mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide);
     // Replaces the list with every collider on the layers of the mask that the sphere touches, in the
     // broadphase's order; returns how many.
     size_t OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,

@@ -19,6 +19,8 @@ ColliderShape PlaneCollider::Shape(const glm::vec3& lossyScale) const {
     return shape;
 }
 
-void PlaneCollider::Reflect(TypeBuilder<PlaneCollider>& type) { type.Field("size", &PlaneCollider::size_); }
+void PlaneCollider::Reflect(TypeBuilder<PlaneCollider>& type) {
+    type.Field("size", &PlaneCollider::size_);
+}
 
 } // namespace engine

@@ -48,7 +48,9 @@ void RigidBody::SetDetectCollisions(bool detect) {
     Reconfigure();
 }
 
-void RigidBody::SetVelocity(const glm::vec3& velocity) { velocity_ = CheckedVector("velocity", velocity); }
+void RigidBody::SetVelocity(const glm::vec3& velocity) {
+    velocity_ = CheckedVector("velocity", velocity);
+}
 
 void RigidBody::SetAngularVelocity(const glm::vec3& angularVelocity) {
     angularVelocity_ = CheckedVector("angular velocity", angularVelocity);
@@ -76,7 +78,8 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
 void RigidBody::OnEnable() {
     if (!std::isfinite(mass_) || mass_ <= 0.0f) {
         throw ArgumentError("RigidBody on '" + GetObject().GetName() +
-                            "': field 'mass' must be a finite number above 0 (is " + std::to_string(mass_) + ")");
+                            "': field 'mass' must be a finite number above 0 (is " + std::to_string(mass_) +
+                            ")");
     }
     PhysicsSystem& system = GetObject().GetRuntime().GetSystem<PhysicsSystem>();
     system_ = &system;

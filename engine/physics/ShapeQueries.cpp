@@ -1,7 +1,7 @@
 #include "engine/physics/ShapeQueries.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <initializer_list>
 #include <limits>
@@ -10,8 +10,8 @@ namespace engine::detail {
 
 namespace {
 // The smaller root of t^2 + 2bt + c = 0 that lies in [0, maxDistance], for a ray from outside a sphere.
-bool EnterSphere(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& center,
-                 float radius, float& t) {
+bool EnterSphere(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 const glm::vec3& center, float radius, float& t) {
     const glm::vec3 offset = origin - center;
     const float b = glm::dot(offset, direction);
     const float c = glm::dot(offset, offset) - radius * radius;
@@ -27,8 +27,8 @@ bool EnterSphere(const glm::vec3& origin, const glm::vec3& direction, float maxD
 }
 } // namespace
 
-bool RaySphere(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& center,
-               float radius, RayEntry& entry) {
+bool RaySphere(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               const glm::vec3& center, float radius, RayEntry& entry) {
     float t = 0.0f;
     if (!EnterSphere(origin, direction, maxDistance, center, radius, t)) {
         return false;

@@ -13,8 +13,8 @@ struct RayEntry {
 
 // Each finds where the ray origin + t * direction (direction of unit length, 0 <= t <= maxDistance) first
 // enters the shape. A ray that starts inside a solid shape does not hit it.
-bool RaySphere(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& center,
-               float radius, RayEntry& entry);
+bool RaySphere(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               const glm::vec3& center, float radius, RayEntry& entry);
 bool RayCapsule(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& a,
                 const glm::vec3& b, float radius, RayEntry& entry);
 bool RayBox(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& center,

@@ -1,7 +1,7 @@
-#include "PhysicsScene.h"
-
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+
+#include "PhysicsScene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -74,7 +74,7 @@ TEST_F(Walking, KeepsToTheGroundAndReportsItsVelocity) {
 
 TEST_F(Walking, ClimbsAStepAndComesDownTheOtherSide) {
     Box("Step", {3, 0.1f, 0}, {2, 0.2f, 10}); // top at 0.2, below the step offset
-    Walk({2, 0, 0}, 90);                       // onto it (x = 3)
+    Walk({2, 0, 0}, 90);                      // onto it (x = 3)
     EXPECT_NEAR(At().y, 0.2f, 0.01f);
     Walk({2, 0, 0}, 60); // and off again (x = 5)
     EXPECT_NEAR(At().x, 5.0f, 0.05f);

@@ -1,5 +1,4 @@
 #include "PhysicsScene.h"
-
 #include "engine/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -65,8 +64,7 @@ TEST_F(Lifetime, ListenerMayDestroyOrSwitchOffBothSides) {
 }
 
 TEST_F(Lifetime, SceneLoadFreesEverything) {
-    runtime.SetBuildList({{"Level",
-                           [](Runtime& r, Scene&) {
+    runtime.SetBuildList({{"Level", [](Runtime& r, Scene&) {
                                SceneObject& ball = r.CreateObject("Ball");
                                ball.AddComponent<SphereCollider>();
                                ball.AddComponent<RigidBody>();
@@ -116,7 +114,8 @@ TEST_F(Lifetime, BadDataIsRefusedWithTheFieldNamed) {
         mesh.SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2});
         FAIL() << "an index past the vertices was taken";
     } catch (const ArgumentError& error) {
-        EXPECT_NE(std::string(error.what()).find("'Rock': field 'indices'"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("'Rock': field 'indices'"), std::string::npos)
+            << error.what();
     }
     mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
     EXPECT_TRUE(mesh.IsInWorld());

@@ -45,13 +45,8 @@ protected:
     }
     // Frames until that many fixed steps have run.
     void Steps(int count) { runtime.StepSeconds(count * runtime.FixedDeltaTime()); }
-    int Errors() const {
-        int errors = 0;
-        for (const auto& line : engine::Log::Captured()) {
-            errors += line.level == engine::LogLevel::Error ? 1 : 0;
-        }
-        return errors;
-    }
+    // Every error line logged since the test began.
+    int Errors() const { return engine::Log::CountCaptured(engine::LogLevel::Error, "", false); }
 
     engine::Runtime runtime;
 };

@@ -1,5 +1,4 @@
 #include "PhysicsScene.h"
-
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -31,6 +30,10 @@ struct RayCase {
     glm::vec3 normal;
 };
 
+void PrintTo(const RayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RayAgainstShape : public Queries, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(RayAgainstShape, GivesTheExactEntry) {
@@ -48,41 +51,55 @@ TEST_P(RayAgainstShape, GivesTheExactEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RayAgainstShape,
     ::testing::Values(
-        RayCase{"Sphere", [](SceneObject& o) { o.AddComponent<SphereCollider>().SetRadius(1.5f); }, 3.5f,
+        RayCase{"Sphere",
+                [](SceneObject& o) { o.AddComponent<SphereCollider>().SetRadius(1.5f); },
+                3.5f,
                 {0, 0, -1}},
         RayCase{"ScaledSphere",
                 [](SceneObject& o) {
                     o.GetTransform().SetLocalScale({2, 1, 1});
                     o.AddComponent<SphereCollider>();
                 },
-                4.0f, {0, 0, -1}},
-        RayCase{"Box", [](SceneObject& o) { o.AddComponent<BoxCollider>().SetSize({2, 2, 3}); }, 3.5f, {0, 0, -1}},
+                4.0f,
+                {0, 0, -1}},
+        RayCase{"Box",
+                [](SceneObject& o) {
+                    o.AddComponent<BoxCollider>().SetSize({2, 2, 3});
+                },
+                3.5f,
+                {0, 0, -1}},
         RayCase{"TurnedBox",
                 [](SceneObject& o) {
                     o.GetTransform().SetEulerAngles({0, 30, 0});
                     o.AddComponent<BoxCollider>().SetSize({2, 2, 2});
                 },
-                5.0f - 1.0f / std::cos(glm::radians(30.0f)), {-0.5f, 0, -std::cos(glm::radians(30.0f))}},
+                5.0f - 1.0f / std::cos(glm::radians(30.0f)),
+                {-0.5f, 0, -std::cos(glm::radians(30.0f))}},
         RayCase{"CapsuleAlongTheRay",
                 [](SceneObject& o) {
                     auto& capsule = o.AddComponent<CapsuleCollider>();
                     capsule.SetDirection(CapsuleDirection::Z);
                     capsule.SetHeight(4.0f);
                 },
-                3.0f, {0, 0, -1}},
-        RayCase{"UprightCapsule", [](SceneObject& o) { o.AddComponent<CapsuleCollider>().SetRadius(0.75f); },
-                4.25f, {0, 0, -1}},
+                3.0f,
+                {0, 0, -1}},
+        RayCase{"UprightCapsule",
+                [](SceneObject& o) { o.AddComponent<CapsuleCollider>().SetRadius(0.75f); },
+                4.25f,
+                {0, 0, -1}},
         RayCase{"Plane",
                 [](SceneObject& o) {
                     o.GetTransform().SetEulerAngles({-90, 0, 0}); // its face turned towards the ray
                     o.AddComponent<PlaneCollider>();
                 },
-                5.0f, {0, 0, -1}},
+                5.0f,
+                {0, 0, -1}},
         RayCase{"Mesh",
                 [](SceneObject& o) {
                     o.AddComponent<MeshCollider>().SetMesh({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 2});
                 },
-                5.0f, {0, 0, -1}}),
+                5.0f,
+                {0, 0, -1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Queries, MissClearsTheResultWithItsPointAtTheOrigin) {

@@ -1,9 +1,9 @@
-#include "PhysicsScene.h"
+#include "engine/physics/RigidBody.h"
 
+#include "PhysicsScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PlaneCollider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace engine;

@@ -1,5 +1,4 @@
 #include "PhysicsScene.h"
-
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -18,7 +17,12 @@ struct ContactCase {
     bool expectContact;
 };
 
-class TriggerContact : public physics_test::PhysicsScene, public ::testing::WithParamInterface<ContactCase> {};
+void PrintTo(const ContactCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TriggerContact : public physics_test::PhysicsScene,
+                       public ::testing::WithParamInterface<ContactCase> {};
 
 TEST_P(TriggerContact, ReportsEnterToBothObjectsOnce) {
     const ContactCase& c = GetParam();
@@ -71,7 +75,9 @@ TEST_F(TriggerContactFlow, ObjectSwitchedOffByAnEarlierContactGetsNoLaterOne) {
     SceneObject& monster = Place("Monster", {0, 0, 0});
     Add<BoxCollider>(monster);
     auto& monsterLog = Add<ContactRecorder>(monster);
-    monsterLog.onEnter = [&](Collider&) { monster.SetActive(false); };
+    monsterLog.onEnter = [&](Collider&) {
+        monster.SetActive(false);
+    };
     std::vector<ContactRecorder*> shotLogs;
     for (const float x : {-0.6f, 0.6f}) { // both inside the monster, not inside each other
         SceneObject& shot = Place(x < 0.0f ? "Shot1" : "Shot2", {x, 0, 0});
