@@ -1,11 +1,15 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
+#include "engine/InterfaceInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/ProjectLoader.h"
+#include "engine/input/InputScript.h"
+#include "engine/view/WindowedRun.h"
 #include "src/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -16,6 +20,8 @@ struct Options {
     double seconds = -1.0;
     uint64_t seed = 1;
     std::string dataDir;
+    std::string screenshot;
+    std::string inputScript;
 };
 
 int RunHeadless(engine::Runtime& runtime, const Options& options) {
@@ -29,35 +35,72 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
     return 0;
 }
 
+// Without a display (and without a video driver chosen by hand, such as "offscreen") there is no window to
+// open.
+bool HasDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Runewake: a small single-player action RPG"};
     Options options;
-    app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    CLI::Option* headless =
+        app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame");
+    CLI::Option* frames = app.add_option("--frames", options.frames, "Stop after this many frames")
+                              ->check(CLI::Range(0, 1 << 30));
     app.add_option("--seconds", options.seconds, "Stop after this much game time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0.0, 1.0e7));
+    app.add_option("--screenshot", options.screenshot, "Write the picture of the last frame to this PNG file")
+        ->needs(frames)
+        ->excludes(headless);
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved games (default: the per-user data folder)");
+    app.add_option("--input", options.inputScript, "Play the timed input of this JSON file")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);
+    if (!options.screenshot.empty() && !HasDisplay()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1); // a picture needs no screen to be drawn on
+    }
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.headless = true; // no window layer yet: every run is headless
+    settings.headless = options.headless || !HasDisplay();
     settings.dataDirectory = options.dataDir;
     engine::Runtime runtime(settings);
+    // Touches that land on the interface press its buttons and never reach the joystick or look area.
+    engine::ConnectInterfaceToInput(runtime);
     game::RegisterGameTypes();
+    engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
     try {
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
-    } catch (const engine::Error& error) {
+        if (!options.inputScript.empty()) {
+            const engine::InputScript script = engine::InputScript::Load(options.inputScript);
+            input.SetScript(script);
+        }
+    } catch (const engine::Error&) {
         engine::Log::Error(engine::DescribeError(std::current_exception()));
         return 1;
     }
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
                       runtime.PersistentDataPath());
-    return RunHeadless(runtime, options);
+    if (settings.headless) {
+        return RunHeadless(runtime, options);
+    }
+    engine::WindowedRunOptions windowed;
+    windowed.frames = options.frames;
+    windowed.seconds = options.seconds;
+    windowed.screenshotPath = options.screenshot;
+    windowed.onEvent = [&input](const SDL_Event& event) {
+        input.HandleSdlEvent(event);
+    };
+    return engine::RunWindowed(runtime, windowed);
 }

@@ -1,10 +1,19 @@
 #include "engine/EngineTypes.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
 
 void RegisterAnimTypes(TypeRegistry& registry) {
-    (void)registry;
+    registry.Register<AnimatorParameter>("AnimatorParameter", &AnimatorParameter::Reflect);
+    registry.Register<AnimatorCondition>("AnimatorCondition", &AnimatorCondition::Reflect);
+    registry.Register<AnimatorTransition>("AnimatorTransition", &AnimatorTransition::Reflect);
+    registry.Register<ClipEvent>("ClipEvent", &ClipEvent::Reflect);
+    registry.Register<AnimatorState>("AnimatorState", &AnimatorState::Reflect);
+    registry.Register<AnimatorLayer>("AnimatorLayer", &AnimatorLayer::Reflect);
+    registry.Register<AnimatorController, DataAsset>("AnimatorController", &AnimatorController::Reflect);
+    registry.Register<Animator, Component>("Animator", &Animator::Reflect);
 }
 
 } // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
 
 void RegisterAudioTypes(TypeRegistry& registry) {
-    (void)registry;
+    registry.Register<AudioClip, DataAsset>("AudioClip", &AudioClip::Reflect);
+    registry.Register<AudioSource, Component>("AudioSource", &AudioSource::Reflect);
 }
 
 } // namespace engine

@@ -54,7 +54,7 @@ private:
     bool pendingDestroy_ = false;
     bool enableNotified_ = false; // keeps enable and disable steps paired
     bool dead_ = false;           // torn down; freed at the end of the frame
-    bool ticks_ = true; // listed for the per-frame phases (the transform is not)
+    bool ticks_ = true;           // listed for the per-frame phases (the transform is not)
 };
 
 } // namespace engine

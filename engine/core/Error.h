@@ -34,6 +34,13 @@ public:
     const char* TypeName() const noexcept override { return "InvalidOperationError"; }
 };
 
+// A file or folder operation failed; the message names the path and the system's reason.
+class IoError : public Error {
+public:
+    using Error::Error;
+    const char* TypeName() const noexcept override { return "IoError"; }
+};
+
 // One line for the error log: "<type>: <message>".
 std::string DescribeError(const std::exception_ptr& error);
 

@@ -38,7 +38,8 @@ public:
     T& Checked() const {
         T* target = Get();
         if (target == nullptr) {
-            throw MissingReferenceError(slot_ == 0 ? "the reference is not set" : "the referenced object was destroyed");
+            throw MissingReferenceError(slot_ == 0 ? "the reference is not set"
+                                                   : "the referenced object was destroyed");
         }
         return *target;
     }

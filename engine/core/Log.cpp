@@ -28,8 +28,12 @@ std::string OneLine(std::string_view text) {
 }
 } // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
@@ -42,10 +46,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::SetCapture(bool capture) { State().capture = capture; }
-const std::vector<LogLine>& Log::Captured() { return State().lines; }
-void Log::ClearCapture() { State().lines.clear(); }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+void Log::SetCapture(bool capture) {
+    State().capture = capture;
+}
+const std::vector<LogLine>& Log::Captured() {
+    return State().lines;
+}
+void Log::ClearCapture() {
+    State().lines.clear();
+}
 
 int Log::CountCaptured(LogLevel level, std::string_view text, bool exact) {
     int count = 0;

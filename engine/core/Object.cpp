@@ -57,6 +57,8 @@ Object* ObjectTable::Resolve(uint32_t slot, uint32_t generation) {
     return entry.generation == generation ? entry.object : nullptr;
 }
 
-size_t ObjectTable::LiveCount() { return TheTable().live; }
+size_t ObjectTable::LiveCount() {
+    return TheTable().live;
+}
 
 } // namespace engine

@@ -9,7 +9,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 // xoshiro128**: small, fast, and the same on every platform (std distributions are not).
@@ -59,9 +61,13 @@ int32_t Random::Range(int32_t min, int32_t max) {
     return static_cast<int32_t>(min - static_cast<int64_t>(Below(static_cast<uint32_t>(-span))));
 }
 
-float Random::Value() {
+float Random::UnitFromBits(uint32_t bits) {
     // 24 random bits over 2^24 - 1 steps reach both 0 and 1 exactly.
-    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
+    return static_cast<float>(bits >> 8) / 16777215.0f;
+}
+
+float Random::Value() {
+    return UnitFromBits(NextUInt());
 }
 
 float Random::Range(float min, float max) {

@@ -16,6 +16,8 @@ public:
     // A float in [0, 1], both ends included.
     float Value();
     uint32_t NextUInt();
+    // How a raw draw becomes a float in [0, 1]: the top 24 bits over 2^24 - 1 steps.
+    static float UnitFromBits(uint32_t bits);
 
 private:
     uint32_t Below(uint32_t bound); // uniform in [0, bound), bound > 0

@@ -1,8 +1,8 @@
 #include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/task/Delays.h"
 
 #include <algorithm>
@@ -13,9 +13,13 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 
-int64_t ToNanos(double seconds) { return std::llround(seconds * 1e9); }
+int64_t ToNanos(double seconds) {
+    return std::llround(seconds * 1e9);
+}
 
-void LogCurrentError() { Log::Error(DescribeError(std::current_exception())); }
+void LogCurrentError() {
+    Log::Error(DescribeError(std::current_exception()));
+}
 
 Task<> DestroyLater(Handle<SceneObject> target, int64_t milliseconds) {
     co_await DelayMilliseconds(milliseconds);
@@ -54,13 +58,19 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- frames
 
-void Runtime::StepFrame() { RunFrame(settings_.headlessFrameSeconds); }
+void Runtime::StepFrame() {
+    RunFrame(settings_.headlessFrameSeconds);
+}
 
-void Runtime::StepFrame(double unscaledSeconds) { RunFrame(std::max(0.0, unscaledSeconds)); }
+void Runtime::StepFrame(double unscaledSeconds) {
+    RunFrame(std::max(0.0, unscaledSeconds));
+}
 
 void Runtime::StepFrames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -98,7 +108,8 @@ void Runtime::RunFrame(double unscaledSeconds) {
     ++frame_;
     unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
     realTimeNs_ += ToNanos(unscaledSeconds);
-    const double scaled = std::min(unscaledSeconds, static_cast<double>(settings_.maximumDeltaTime)) * timeScale_;
+    const double scaled =
+        std::min(unscaledSeconds, static_cast<double>(settings_.maximumDeltaTime)) * timeScale_;
     deltaTime_ = static_cast<float>(scaled);
     gameTimeNs_ += ToNanos(scaled);
     scheduler_.BeginFrame(frame_, gameTimeNs_, realTimeNs_);
@@ -273,6 +284,7 @@ void Runtime::Destroy(SceneObject& object, float delaySeconds) {
 
 void Runtime::DestroyPending() {
     // Destruction steps may destroy more; keep going until nothing is left.
+    std::vector<SceneObject*> tree;
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         std::vector<SceneObject*> objects;
         objects.swap(destroyObjects_);
@@ -283,12 +295,8 @@ void Runtime::DestroyPending() {
                 continue;
             }
             Deactivate(*object);
-            std::vector<SceneObject*> tree{object};
-            for (size_t i = 0; i < tree.size(); ++i) {
-                for (Transform* child : tree[i]->transform_->children_) {
-                    tree.push_back(&child->GetObject());
-                }
-            }
+            tree.clear();
+            CollectTree(*object, tree, false);
             for (SceneObject* member : tree) {
                 for (const auto& c : member->components_) {
                     if (c->awoken_ && !c->dead_ && c.get() != member->transform_) {
@@ -296,11 +304,9 @@ void Runtime::DestroyPending() {
                     }
                 }
             }
+            // A root leaves its scene's list when the memory goes (one pass for many roots).
             if (object->transform_->parent_ != nullptr) {
                 object->transform_->DetachFromParent();
-            } else if (object->scene_ != nullptr) {
-                auto& roots = object->scene_->roots_;
-                roots.erase(std::remove(roots.begin(), roots.end(), object), roots.end());
             }
             for (SceneObject* member : tree) {
                 member->dead_ = true;
@@ -331,14 +337,24 @@ void Runtime::FreeDestroyed() {
         return;
     }
     anyFreed_ = false;
-    auto isDead = [](const Component* c) { return c->dead_; };
+    auto isDead = [](const Component* c) {
+        return c->dead_;
+    };
     components_.erase(std::remove_if(components_.begin(), components_.end(), isDead), components_.end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDead), startQueue_.end());
     for (const auto& object : objects_) {
         if (!object->dead_) {
             auto& list = object->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->dead_; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->dead_; }),
+                       list.end());
         }
+    }
+    auto isDeadObject = [](const SceneObject* o) {
+        return o->dead_;
+    };
+    for (const auto& scene : scenes_) {
+        auto& roots = scene->roots_;
+        roots.erase(std::remove_if(roots.begin(), roots.end(), isDeadObject), roots.end());
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->dead_; }),
                    objects_.end());
@@ -364,7 +380,9 @@ SceneObject* Runtime::FindWithTag(const std::string& tag) const {
 
 // ---------------------------------------------------------------- activation
 
-void Runtime::BeginActivationBatch() { ++batchDepth_; }
+void Runtime::BeginActivationBatch() {
+    ++batchDepth_;
+}
 
 void Runtime::EndActivationBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) {
@@ -385,7 +403,8 @@ void Runtime::OnComponentAdded(SceneObject& object, Component& component) {
     if (batchDepth_ > 0) {
         batchComponents_.push_back(&component);
     } else {
-        CallAwakeAndEnable({&component});
+        Component* const single[] = {&component};
+        CallAwakeAndEnable(single);
     }
 }
 
@@ -397,6 +416,10 @@ void Runtime::RefreshActivation(SceneObject& object) {
         return;
     }
     if (shouldBeActive) {
+        if (object.transform_->children_.empty() && object.components_.size() == 1) {
+            object.activeInHierarchy_ = true; // a fresh object: nothing to create or enable yet
+            return;
+        }
         std::vector<SceneObject*> becameActive;
         CollectBecomingActive(object, becameActive);
         Activate(becameActive);
@@ -417,6 +440,9 @@ void Runtime::CollectBecomingActive(SceneObject& object, std::vector<SceneObject
 }
 
 void Runtime::Activate(std::vector<SceneObject*>& becameActive) {
+    if (becameActive.size() == 1 && becameActive[0]->components_.size() == 1) {
+        return; // nothing but the transform yet (a freshly created object)
+    }
     std::vector<Component*> components;
     for (SceneObject* object : becameActive) {
         for (const auto& c : object->components_) {
@@ -432,7 +458,7 @@ void Runtime::Activate(std::vector<SceneObject*>& becameActive) {
     }
 }
 
-void Runtime::CallAwakeAndEnable(const std::vector<Component*>& components) {
+void Runtime::CallAwakeAndEnable(std::span<Component* const> components) {
     // Every creation step of the batch before any of its enable steps. A step may switch objects off
     // again, so each call checks that its component is still active.
     for (Component* c : components) {
@@ -476,19 +502,33 @@ void Runtime::Deactivate(SceneObject& root) {
     if (!root.activeInHierarchy_) {
         return;
     }
-    std::vector<SceneObject*> tree;
-    tree.push_back(&root);
-    for (size_t i = 0; i < tree.size(); ++i) {
-        tree[i]->activeInHierarchy_ = false;
-        for (Transform* child : tree[i]->transform_->children_) {
-            if (child->GetObject().activeInHierarchy_) {
-                tree.push_back(&child->GetObject());
-            }
+    if (root.transform_->children_.empty()) {
+        root.activeInHierarchy_ = false;
+        for (size_t i = 0; i < root.components_.size(); ++i) {
+            CallDisable(*root.components_[i]);
         }
+        return;
+    }
+    std::vector<SceneObject*> tree;
+    CollectTree(root, tree, true);
+    for (SceneObject* object : tree) {
+        object->activeInHierarchy_ = false;
     }
     for (SceneObject* object : tree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
             CallDisable(*object->components_[i]);
+        }
+    }
+}
+
+void Runtime::CollectTree(SceneObject& root, std::vector<SceneObject*>& out, bool activeOnly) const {
+    const size_t first = out.size();
+    out.push_back(&root);
+    for (size_t i = first; i < out.size(); ++i) {
+        for (Transform* child : out[i]->transform_->children_) {
+            if (!activeOnly || child->GetObject().activeInHierarchy_) {
+                out.push_back(&child->GetObject());
+            }
         }
     }
 }
@@ -510,7 +550,9 @@ void Runtime::SetComponentEnabled(Component& component, bool enabled) {
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+void Runtime::SetBuildList(std::vector<SceneEntry> scenes) {
+    buildList_ = std::move(scenes);
+}
 
 void Runtime::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {

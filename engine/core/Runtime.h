@@ -5,11 +5,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/task/Scheduler.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -22,7 +24,7 @@ struct RuntimeSettings {
     double headlessFrameSeconds = 1.0 / 60.0;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f; // a long stall is not replayed as one huge frame
-    std::string dataDirectory;             // empty: the per-user default
+    std::string dataDirectory;            // empty: the per-user default
 };
 
 // A scene of the build list: its name and how to populate it.
@@ -163,7 +165,8 @@ private:
     void Activate(std::vector<SceneObject*>& becameActive);
     void Deactivate(SceneObject& root);
     void CollectBecomingActive(SceneObject& object, std::vector<SceneObject*>& out);
-    void CallAwakeAndEnable(const std::vector<Component*>& components);
+    void CallAwakeAndEnable(std::span<Component* const> components);
+    void CollectTree(SceneObject& root, std::vector<SceneObject*>& out, bool activeOnly) const;
     void CallEnable(Component& component);
     void QueueStart(Component& component);
     void CallDisable(Component& component);
@@ -222,6 +225,8 @@ struct Time {
 };
 
 // The one shared generator of the running runtime.
-inline Random& SharedRandom() { return Runtime::Current().GetRandom(); }
+inline Random& SharedRandom() {
+    return Runtime::Current().GetRandom();
+}
 
 } // namespace engine

@@ -8,6 +8,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime) : runtime_(&runtime) {
+    components_.reserve(4);
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->owner_ = this;
     transform->ticks_ = false;
@@ -16,7 +17,9 @@ SceneObject::SceneObject(Runtime& runtime) : runtime_(&runtime) {
     components_.push_back(std::move(transform));
 }
 
-Scene* SceneObject::GetScene() const { return &runtime_->SceneOf(*this); }
+Scene* SceneObject::GetScene() const {
+    return &runtime_->SceneOf(*this);
+}
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -44,8 +47,12 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     return added;
 }
 
-size_t SceneObject::ChildCount() const { return transform_->ChildCount(); }
+size_t SceneObject::ChildCount() const {
+    return transform_->ChildCount();
+}
 
-SceneObject& SceneObject::Child(size_t index) const { return transform_->GetChild(index)->GetObject(); }
+SceneObject& SceneObject::Child(size_t index) const {
+    return transform_->GetChild(index)->GetObject();
+}
 
 } // namespace engine

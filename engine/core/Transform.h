@@ -74,7 +74,8 @@ private:
 // Rotation helpers in the same conventions.
 glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& rotation);
-// A rotation whose forward is `forward` and whose up is as close to `up` as possible; identity for a zero forward.
+// A rotation whose forward is `forward` and whose up is as close to `up` as possible; identity for a zero
+// forward.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
 } // namespace engine

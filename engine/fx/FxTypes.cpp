@@ -1,10 +1,11 @@
 #include "engine/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/fx/ParticleEffect.h"
 
 namespace engine {
 
 void RegisterFxTypes(TypeRegistry& registry) {
-    (void)registry;
+    registry.Register<ParticleEffect, Component>("ParticleEffect", &ParticleEffect::Reflect);
 }
 
 } // namespace engine

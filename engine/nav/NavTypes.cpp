@@ -1,10 +1,13 @@
 #include "engine/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavigationStatic.h"
 
 namespace engine {
 
 void RegisterNavTypes(TypeRegistry& registry) {
-    (void)registry;
+    registry.Register<NavigationStatic, Component>("NavigationStatic", &NavigationStatic::Reflect);
+    registry.Register<NavMeshAgent, Component>("NavMeshAgent", &NavMeshAgent::Reflect);
 }
 
 } // namespace engine

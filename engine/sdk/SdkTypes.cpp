@@ -3,6 +3,7 @@
 
 namespace engine {
 
+// The SDK stand-in is a service reached from code; it has no components or data assets to register.
 void RegisterSdkTypes(TypeRegistry& registry) {
     (void)registry;
 }

@@ -18,7 +18,8 @@ void CancellationToken::Unregister(uint64_t id) const {
         return;
     }
     auto& list = state_->registrations;
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& r) { return r.id == id; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& r) { return r.id == id; }),
+               list.end());
 }
 
 void CancellationSource::Cancel() {

@@ -7,7 +7,8 @@ namespace engine {
 
 int64_t SecondsToMilliseconds(float seconds) {
     if (std::isnan(seconds) || std::isinf(seconds) || seconds < 0.0f) {
-        throw ArgumentError("a wait must be a finite, non-negative length, not " + std::to_string(seconds) + " s");
+        throw ArgumentError("a wait must be a finite, non-negative length, not " + std::to_string(seconds) +
+                            " s");
     }
     const double milliseconds = std::round(static_cast<double>(seconds) * 1000.0);
     if (milliseconds > 9.0e15) {
@@ -23,7 +24,9 @@ GameDelay DelayMilliseconds(int64_t milliseconds) {
     return GameDelay{milliseconds};
 }
 
-GameDelay DelaySeconds(float seconds) { return GameDelay{SecondsToMilliseconds(seconds)}; }
+GameDelay DelaySeconds(float seconds) {
+    return GameDelay{SecondsToMilliseconds(seconds)};
+}
 
 RealDelay RealDelayMilliseconds(int64_t milliseconds, CancellationToken token) {
     if (milliseconds < 0) {

@@ -53,13 +53,17 @@ private:
     bool cancelled_ = false;
 };
 
-inline FrameYield NextFrame() { return {}; }
+inline FrameYield NextFrame() {
+    return {};
+}
 // Milliseconds of game time; a negative length is an ArgumentError.
 GameDelay DelayMilliseconds(int64_t milliseconds);
 GameDelay DelaySeconds(float seconds);
 RealDelay RealDelayMilliseconds(int64_t milliseconds, CancellationToken token = {});
 
 // Starts a task that nobody awaits; an error it ends with goes to the error log.
-inline void FireAndForget(Task<> task) { task.Forget(); }
+inline void FireAndForget(Task<> task) {
+    task.Forget();
+}
 
 } // namespace engine

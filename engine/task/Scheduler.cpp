@@ -9,9 +9,13 @@ Scheduler* g_current = nullptr;
 constexpr int64_t kNanosPerMilli = 1'000'000;
 } // namespace
 
-Scheduler::Scheduler() : previous_(g_current) { g_current = this; }
+Scheduler::Scheduler() : previous_(g_current) {
+    g_current = this;
+}
 
-Scheduler::~Scheduler() { g_current = previous_; }
+Scheduler::~Scheduler() {
+    g_current = previous_;
+}
 
 Scheduler& Scheduler::Current() {
     if (g_current == nullptr) {
@@ -63,7 +67,9 @@ void Scheduler::RunTimed(TimedQueue& queue, int64_t now, bool real) {
     }
 }
 
-void Scheduler::AddFrameYield(std::coroutine_handle<> waiter) { yields_.push_back(waiter); }
+void Scheduler::AddFrameYield(std::coroutine_handle<> waiter) {
+    yields_.push_back(waiter);
+}
 
 void Scheduler::AddGameDelay(int64_t milliseconds, std::coroutine_handle<> waiter) {
     gameDelays_.push({gameTimeNs_ + milliseconds * kNanosPerMilli, sequence_++, frame_, 0, waiter});
@@ -101,7 +107,9 @@ void Scheduler::CancelRealDelay(uint64_t ticket) {
     --armedReal_;
 }
 
-size_t Scheduler::WaitingCount() const { return yields_.size() + gameDelays_.size() + armedReal_; }
+size_t Scheduler::WaitingCount() const {
+    return yields_.size() + gameDelays_.size() + armedReal_;
+}
 
 void Scheduler::Clear() {
     yields_.clear();

@@ -9,7 +9,9 @@ PromiseBase* g_head = nullptr;
 size_t g_live = 0;
 } // namespace
 
-void LogUnobserved(const std::exception_ptr& error) { Log::Error(DescribeError(error)); }
+void LogUnobserved(const std::exception_ptr& error) {
+    Log::Error(DescribeError(error));
+}
 
 PromiseBase::PromiseBase() {
     next = g_head;
@@ -70,6 +72,8 @@ void PromiseBase::DestroyAllSuspended() {
     }
 }
 
-size_t PromiseBase::LiveCount() { return g_live; }
+size_t PromiseBase::LiveCount() {
+    return g_live;
+}
 
 } // namespace engine::detail

@@ -124,7 +124,9 @@ public:
         struct Awaiter {
             Task& task;
             bool await_ready() const noexcept { return task.IsDone(); }
-            void await_suspend(std::coroutine_handle<> waiter) noexcept { task.Promise().continuation = waiter; }
+            void await_suspend(std::coroutine_handle<> waiter) noexcept {
+                task.Promise().continuation = waiter;
+            }
             decltype(auto) await_resume() { return task.TakeResult(); }
         };
         return Awaiter{*this};
@@ -138,7 +140,9 @@ private:
     void Adopt() {
         if (handle_) {
             Promise().owner = this;
-            Promise().orphan = [](void* owner) { static_cast<Task*>(owner)->handle_ = nullptr; };
+            Promise().orphan = [](void* owner) {
+                static_cast<Task*>(owner)->handle_ = nullptr;
+            };
         }
     }
 

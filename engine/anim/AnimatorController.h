@@ -1,0 +1,111 @@
+#pragma once
+// The authored animation state machine of a kind of animated object: parameters with defaults, layers of
+// states with clip lengths, transitions on parameter conditions, and clip events. Animators run it.
+#include "engine/data/DataAsset.h"
+#include "engine/data/TypeRegistry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AnimatorGraph;
+
+enum class AnimatorParameterType : int32_t { Float = 0, Int = 1, Bool = 2, Trigger = 3 };
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float defaultFloat = 0.0f;
+    int32_t defaultInt = 0;
+    bool defaultBool = false;
+
+    static void Reflect(TypeBuilder<AnimatorParameter>& type);
+};
+
+// If and IfNot test a bool or a trigger (If only); Greater and Less a float or an int; Equals and NotEqual
+// an int.
+enum class AnimatorConditionMode : int32_t {
+    If = 0,
+    IfNot = 1,
+    Greater = 2,
+    Less = 3,
+    Equals = 4,
+    NotEqual = 5
+};
+
+struct AnimatorCondition {
+    std::string parameter;
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0.0f;
+
+    static void Reflect(TypeBuilder<AnimatorCondition>& type);
+};
+
+// Taken when every condition holds and, with an exit time, once the state's normalized time has reached it.
+// The switch is immediate: the destination starts at its beginning in the same update.
+struct AnimatorTransition {
+    std::string destination;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1.0f;            // in passes of the clip: 0.5 is the middle of the first pass
+    bool canTransitionToSelf = false; // any-state transitions only: may restart the state it is in
+
+    static void Reflect(TypeBuilder<AnimatorTransition>& type);
+};
+
+// At `time` seconds into the clip, calls the operation of that name on every active and enabled component of
+// the animated object that has one. An operation with an argument receives the parameter of its kind (a bool
+// argument receives intParameter != 0).
+struct ClipEvent {
+    float time = 0.0f;
+    std::string operation;
+    float floatParameter = 0.0f;
+    int32_t intParameter = 0;
+    std::string stringParameter;
+
+    static void Reflect(TypeBuilder<ClipEvent>& type);
+};
+
+struct AnimatorState {
+    std::string name;
+    float length = 1.0f; // the clip's length in seconds at speed 1
+    float speed = 1.0f;
+    std::string speedParameter; // a float parameter multiplying the speed; empty for none
+    bool loop = false;
+    std::vector<AnimatorTransition> transitions;
+    std::vector<ClipEvent> events;
+
+    static void Reflect(TypeBuilder<AnimatorState>& type);
+};
+
+struct AnimatorLayer {
+    std::string name;
+    std::string defaultState; // empty: the first state
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> anyStateTransitions; // tried before the current state's own
+
+    static void Reflect(TypeBuilder<AnimatorLayer>& type);
+};
+
+class AnimatorController : public DataAsset {
+public:
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorLayer> layers;
+
+    // The checked, index-resolved form that animators run, built on first use. Throws ArgumentError naming
+    // the controller and the field when the data does not hold together.
+    std::shared_ptr<const AnimatorGraph> Graph() const;
+    // Drops the built form after the fields were edited; animators bound to the old one keep it until
+    // they are rebound.
+    void Rebuild();
+
+    static void Reflect(TypeBuilder<AnimatorController>& type);
+
+private:
+    mutable std::shared_ptr<const AnimatorGraph> graph_;
+};
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// A component that plays sounds: its own clip (Play restarts it from the beginning) and any number of
+// one-shots mixed over whatever already plays. A source without a clip plays nothing and reports nothing;
+// so does one that is not active and enabled. Disabling it stops everything it plays.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+public:
+    Handle<AudioClip> clip;
+    float volume = 1.0f; // 0 to 1; applies at once to everything the source plays
+    bool loop = false;   // the own clip only
+    bool playOnAwake = false;
+
+    void Play();
+    void PlayOneShot(AudioClip* oneShot);
+    void PlayOneShot(AudioClip* oneShot, float volumeScale);
+    // Stops the own clip and every one-shot of this source.
+    void Stop();
+    // Whether the own clip is playing.
+    bool IsPlaying() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Reflect(TypeBuilder<AudioSource>& type);
+};
+
+} // namespace engine

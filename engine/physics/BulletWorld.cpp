@@ -1,0 +1,790 @@
+#include "engine/physics/BulletWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeQueries.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+// Broadphase groups. A pair is tested only when each one's group is in the other's mask, so solid colliders
+// that no body moves never meet each other, while triggers and dynamic bodies meet everything.
+constexpr int kStaticGroup = 1;
+constexpr int kKinematicGroup = 2;
+constexpr int kDynamicGroup = 4;
+constexpr int kTriggerGroup = 8;
+constexpr int kAllGroups = kStaticGroup | kKinematicGroup | kDynamicGroup | kTriggerGroup;
+
+btVector3 ToBullet(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBullet(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+const PhysicsProxy& ProxyOf(const btCollisionObject* object) {
+    return *static_cast<const PhysicsProxy*>(object->getUserPointer());
+}
+
+bool IsDynamic(const PhysicsProxy& proxy) {
+    return proxy.body != nullptr && !proxy.body->IsKinematic();
+}
+
+bool Collides(const PhysicsProxy& proxy) {
+    return proxy.collider != nullptr && (proxy.body == nullptr || proxy.body->DetectCollisions());
+}
+
+int GroupOf(const PhysicsProxy& proxy) {
+    if (!Collides(proxy)) {
+        return 0;
+    }
+    int group = kStaticGroup;
+    if (IsDynamic(proxy)) {
+        group = kDynamicGroup;
+    } else if (proxy.body != nullptr || proxy.selfMoved) {
+        group = kKinematicGroup;
+    }
+    return proxy.trigger ? group | kTriggerGroup : group;
+}
+
+int MaskOf(int group) {
+    if (group == 0) {
+        return 0;
+    }
+    return (group & (kTriggerGroup | kDynamicGroup)) != 0 ? kAllGroups : kDynamicGroup | kTriggerGroup;
+}
+
+// Whether a query on these terms sees the proxy.
+bool Selectable(const PhysicsProxy& proxy, LayerMask mask, TriggerQuery triggers) {
+    return Collides(proxy) && (!proxy.trigger || triggers == TriggerQuery::Collide) &&
+           (mask & (1u << proxy.collider->GetObject().Layer())) != 0;
+}
+
+// Whether a sweep or a push-out treats the proxy as a wall.
+bool Solid(const PhysicsProxy& proxy) {
+    return Collides(proxy) && !proxy.trigger;
+}
+
+glm::vec3 AxisVector(int axis) {
+    glm::vec3 v{0.0f};
+    v[axis] = 1.0f;
+    return v;
+}
+
+uint64_t PairKey(int32_t a, int32_t b) {
+    const auto low = static_cast<uint32_t>(std::min(a, b));
+    const auto high = static_cast<uint32_t>(std::max(a, b));
+    return (static_cast<uint64_t>(low) << 32) | high;
+}
+
+bool PairHas(uint64_t key, int32_t id) {
+    const auto target = static_cast<uint32_t>(id);
+    return static_cast<uint32_t>(key >> 32) == target || static_cast<uint32_t>(key) == target;
+}
+
+struct WorldPose {
+    glm::vec3 position;
+    glm::quat rotation;
+};
+
+WorldPose PoseOfObject(const btCollisionObject& object) {
+    const btTransform& t = object.getWorldTransform();
+    return {ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
+}
+
+// Calls back for each mesh triangle, in the mesh's own frame.
+template <typename Visit>
+class TriangleVisitor final : public btTriangleCallback {
+public:
+    explicit TriangleVisitor(Visit visit) : visit_(std::move(visit)) {}
+    void processTriangle(btVector3* triangle, int, int) override {
+        visit_(ToGlm(triangle[0]), ToGlm(triangle[1]), ToGlm(triangle[2]));
+    }
+
+private:
+    Visit visit_;
+};
+
+bool RayProxy(const PhysicsProxy& proxy, const glm::vec3& origin, const glm::vec3& direction,
+              float maxDistance, RayEntry& entry) {
+    const WorldPose pose = PoseOfObject(*proxy.object);
+    const ColliderShape& shape = proxy.shape;
+    switch (shape.kind) {
+    case ColliderShape::Kind::Sphere:
+        return RaySphere(origin, direction, maxDistance, pose.position, shape.radius, entry);
+    case ColliderShape::Kind::Capsule: {
+        const glm::vec3 half = pose.rotation * AxisVector(shape.axis) * shape.halfLength;
+        return RayCapsule(origin, direction, maxDistance, pose.position - half, pose.position + half,
+                          shape.radius, entry);
+    }
+    case ColliderShape::Kind::Box:
+        return RayBox(origin, direction, maxDistance, pose.position, pose.rotation, shape.halfExtents, entry);
+    case ColliderShape::Kind::Mesh: {
+        const glm::quat toLocal = glm::conjugate(pose.rotation);
+        const glm::vec3 localOrigin = toLocal * (origin - pose.position);
+        const glm::vec3 localDirection = toLocal * direction;
+        bool found = false;
+        float best = maxDistance;
+        TriangleVisitor visitor([&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+            RayEntry candidate;
+            if (RayTriangle(localOrigin, localDirection, best, a, b, c, candidate)) {
+                found = true;
+                best = candidate.distance;
+                entry.distance = candidate.distance;
+                entry.normal = pose.rotation * candidate.normal;
+            }
+        });
+        auto& mesh = static_cast<btBvhTriangleMeshShape&>(*proxy.data.shape);
+        mesh.performRaycast(&visitor, ToBullet(localOrigin),
+                            ToBullet(localOrigin + localDirection * maxDistance));
+        return found;
+    }
+    }
+    return false;
+}
+
+bool SphereTouches(const PhysicsProxy& proxy, const glm::vec3& center, float radius) {
+    const WorldPose pose = PoseOfObject(*proxy.object);
+    const ColliderShape& shape = proxy.shape;
+    auto within = [&](const glm::vec3& point, float reach) {
+        const glm::vec3 d = point - center;
+        return glm::dot(d, d) <= reach * reach;
+    };
+    switch (shape.kind) {
+    case ColliderShape::Kind::Sphere:
+        return within(pose.position, radius + shape.radius);
+    case ColliderShape::Kind::Capsule: {
+        const glm::vec3 half = pose.rotation * AxisVector(shape.axis) * shape.halfLength;
+        return within(ClosestPointOnSegment(center, pose.position - half, pose.position + half),
+                      radius + shape.radius);
+    }
+    case ColliderShape::Kind::Box:
+        return within(ClosestPointOnBox(center, pose.position, pose.rotation, shape.halfExtents), radius);
+    case ColliderShape::Kind::Mesh: {
+        const glm::vec3 local = glm::conjugate(pose.rotation) * (center - pose.position);
+        bool touched = false;
+        TriangleVisitor visitor([&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+            const glm::vec3 d = ClosestPointOnTriangle(local, a, b, c) - local;
+            touched = touched || glm::dot(d, d) <= radius * radius;
+        });
+        static_cast<const btBvhTriangleMeshShape&>(*proxy.data.shape)
+            .processAllTriangles(&visitor, ToBullet(local - glm::vec3(radius)),
+                                 ToBullet(local + glm::vec3(radius)));
+        return touched;
+    }
+    }
+    return false;
+}
+
+// Ignores the proxy itself and everything that is not a wall (and, when asked, what a body simulates).
+template <typename Base>
+class SolidFilter : public Base {
+public:
+    template <typename... Args>
+    SolidFilter(const btCollisionObject* self, bool withDynamic, Args&&... args)
+        : Base(std::forward<Args>(args)...), self_(self), withDynamic_(withDynamic) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsProxy& other = ProxyOf(object);
+        return object != self_ && Solid(other) && (withDynamic_ || !IsDynamic(other));
+    }
+
+protected:
+    const btCollisionObject* self_;
+    bool withDynamic_;
+};
+
+class DeepestContact final : public SolidFilter<btCollisionWorld::ContactResultCallback> {
+public:
+    using SolidFilter::SolidFilter;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float depth = -point.getDistance();
+        if (depth > deepest) {
+            // The normal points from the second object towards the first.
+            const float side = first->getCollisionObject() == self_ ? 1.0f : -1.0f;
+            deepest = depth;
+            push = ToGlm(point.m_normalWorldOnB) * (side * depth);
+        }
+        return 0.0f;
+    }
+    float deepest = 0.0f;
+    glm::vec3 push{0.0f};
+};
+
+} // namespace
+
+BulletWorld::BulletWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())) {
+    // Objects that nothing simulates get their boxes refreshed when they are placed, not every step.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(btVector3(0, 0, 0));
+}
+
+BulletWorld::~BulletWorld() {
+    // Out of the world first, then the objects, then their shapes, then the world itself.
+    for (auto& proxy : proxies_) {
+        RemoveFromWorld(*proxy);
+    }
+    proxies_.clear();
+    world_.reset();
+}
+
+// ---------------------------------------------------------------- registration
+
+PhysicsProxy& BulletWorld::CreateProxy(Collider* collider, RigidBody* body, Transform& transform) {
+    auto proxy = std::make_unique<PhysicsProxy>();
+    proxy->collider = collider;
+    proxy->body = body;
+    proxy->transform = &transform;
+    if (collider != nullptr) {
+        proxy->colliderId = collider->GetInstanceID();
+        proxy->trigger = collider->IsTrigger();
+        proxy->selfMoved = dynamic_cast<CharacterController*>(collider) != nullptr;
+        const glm::vec3 scale = transform.GetLossyScale();
+        if (!IsFinite(scale)) {
+            throw ArgumentError("the scale of '" + collider->GetObject().GetName() + "' is not finite");
+        }
+        BuildShape(*proxy, collider->Shape(scale), scale);
+    } else {
+        proxy->data.shape = std::make_unique<btEmptyShape>();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, proxy->data.shape.get());
+    proxy->object = std::make_unique<btRigidBody>(info);
+    proxy->object->setUserPointer(proxy.get());
+    proxy->index = proxies_.size();
+    proxies_.push_back(std::move(proxy));
+    PhysicsProxy& created = *proxies_.back();
+    Place(created, PoseOf(created.shape, transform));
+    return created;
+}
+
+void BulletWorld::BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, const glm::vec3& scale) {
+    ShapeData data;
+    switch (shape.kind) {
+    case ColliderShape::Kind::Sphere:
+        data.shape = std::make_unique<btSphereShape>(shape.radius);
+        break;
+    case ColliderShape::Kind::Capsule: {
+        const float height = 2.0f * shape.halfLength;
+        if (shape.axis == 0) {
+            data.shape = std::make_unique<btCapsuleShapeX>(shape.radius, height);
+        } else if (shape.axis == 2) {
+            data.shape = std::make_unique<btCapsuleShapeZ>(shape.radius, height);
+        } else {
+            data.shape = std::make_unique<btCapsuleShape>(shape.radius, height);
+        }
+        break;
+    }
+    case ColliderShape::Kind::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBullet(shape.halfExtents));
+        // The margin lies inside the box; a thin box gets a thinner one.
+        const float thinnest = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
+        box->setMargin(std::min(box->getMargin(), thinnest));
+        data.shape = std::move(box);
+        break;
+    }
+    case ColliderShape::Kind::Mesh: {
+        const std::vector<glm::vec3>& vertices = *shape.vertices;
+        data.meshVertices.reserve(vertices.size() * 3);
+        for (const glm::vec3& v : vertices) {
+            const glm::vec3 scaled = v * shape.meshScale;
+            data.meshVertices.insert(data.meshVertices.end(), {scaled.x, scaled.y, scaled.z});
+        }
+        data.meshIndices.assign(shape.indices->begin(), shape.indices->end());
+        data.mesh = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(data.meshIndices.size() / 3), data.meshIndices.data(), 3 * sizeof(int),
+            static_cast<int>(vertices.size()), data.meshVertices.data(), 3 * sizeof(btScalar));
+        data.shape = std::make_unique<btBvhTriangleMeshShape>(data.mesh.get(), true);
+        break;
+    }
+    }
+    if (proxy.object != nullptr) {
+        proxy.object->setCollisionShape(data.shape.get());
+    }
+    proxy.data = std::move(data);
+    proxy.shape = shape;
+    proxy.scale = scale;
+}
+
+void BulletWorld::DestroyProxy(PhysicsProxy& proxy) {
+    RemoveFromWorld(proxy);
+    const size_t index = proxy.index;
+    if (index + 1 != proxies_.size()) {
+        std::swap(proxies_[index], proxies_.back());
+        proxies_[index]->index = index;
+    }
+    proxies_.pop_back();
+}
+
+void BulletWorld::AddCollider(Collider& collider) {
+    if (collider.proxy_ != nullptr || !collider.HasShape()) {
+        return;
+    }
+    PhysicsProxy& proxy = CreateProxy(&collider, nullptr, collider.GetTransform());
+    collider.proxy_ = &proxy;
+    // A body that so far had nothing to simulate takes this collider.
+    RigidBody* body = collider.GetObject().GetComponent<RigidBody>();
+    if (body != nullptr && body->proxy_ != nullptr && body->proxy_->collider == nullptr && !proxy.selfMoved &&
+        proxy.shape.kind != ColliderShape::Kind::Mesh) {
+        DestroyProxy(*body->proxy_);
+        proxy.body = body;
+        body->proxy_ = &proxy;
+    }
+    Configure(proxy);
+    AddToWorld(proxy);
+}
+
+void BulletWorld::RemoveCollider(Collider& collider, bool rebind) {
+    PhysicsProxy* proxy = collider.proxy_;
+    if (proxy == nullptr) {
+        return;
+    }
+    RigidBody* body = proxy->body;
+    ForgetPairs(proxy->colliderId);
+    DestroyProxy(*proxy);
+    collider.proxy_ = nullptr;
+    if (body != nullptr) {
+        body->proxy_ = nullptr;
+        if (rebind) {
+            AttachBody(*body);
+        }
+    }
+}
+
+void BulletWorld::AddBody(RigidBody& body) {
+    if (body.proxy_ == nullptr) {
+        AttachBody(body);
+    }
+}
+
+void BulletWorld::AttachBody(RigidBody& body) {
+    std::vector<Collider*> colliders;
+    body.GetObject().GetComponents(colliders);
+    for (Collider* collider : colliders) {
+        PhysicsProxy* proxy = collider->proxy_;
+        if (proxy != nullptr && proxy->body == nullptr && !proxy->selfMoved &&
+            proxy->shape.kind != ColliderShape::Kind::Mesh) {
+            RemoveFromWorld(*proxy);
+            proxy->body = &body;
+            body.proxy_ = proxy;
+            Configure(*proxy);
+            AddToWorld(*proxy);
+            return;
+        }
+    }
+    PhysicsProxy& standIn = CreateProxy(nullptr, &body, body.GetTransform());
+    body.proxy_ = &standIn;
+    Configure(standIn);
+    AddToWorld(standIn);
+}
+
+void BulletWorld::RemoveBody(RigidBody& body) {
+    // The collider left behind stays where it is, as a collider that nothing moves.
+    PhysicsProxy* proxy = body.proxy_;
+    if (proxy == nullptr) {
+        return;
+    }
+    body.proxy_ = nullptr;
+    if (proxy->collider == nullptr) {
+        DestroyProxy(*proxy);
+        return;
+    }
+    RemoveFromWorld(*proxy);
+    proxy->body = nullptr;
+    Configure(*proxy);
+    AddToWorld(*proxy);
+}
+
+void BulletWorld::RebuildShape(Collider& collider) {
+    PhysicsProxy* proxy = collider.proxy_;
+    if (proxy == nullptr) {
+        return;
+    }
+    const glm::vec3 scale = proxy->transform->GetLossyScale();
+    const ColliderShape shape = collider.Shape(scale); // throws before anything changes
+    RemoveFromWorld(*proxy);
+    BuildShape(*proxy, shape, scale);
+    proxy->trigger = collider.IsTrigger();
+    Configure(*proxy);
+    AddToWorld(*proxy);
+    Place(*proxy, PoseOf(proxy->shape, *proxy->transform));
+}
+
+void BulletWorld::Reconfigure(PhysicsProxy& proxy) {
+    RemoveFromWorld(proxy);
+    if (proxy.collider != nullptr && proxy.trigger != proxy.collider->IsTrigger()) {
+        proxy.trigger = proxy.collider->IsTrigger();
+        ForgetPairs(proxy.colliderId);
+    }
+    Configure(proxy);
+    AddToWorld(proxy);
+}
+
+void BulletWorld::Configure(PhysicsProxy& proxy) {
+    btRigidBody& object = *proxy.object;
+    const bool dynamic = IsDynamic(proxy);
+    int flags = object.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (!dynamic && (proxy.body != nullptr || proxy.selfMoved)) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    if (proxy.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    object.setCollisionFlags(flags);
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) {
+        const float mass = proxy.body->Mass();
+        if (proxy.collider != nullptr) {
+            proxy.data.shape->calculateLocalInertia(mass, inertia);
+        }
+        object.setMassProps(mass, inertia);
+    } else {
+        object.setMassProps(0.0f, inertia);
+    }
+    object.updateInertiaTensor();
+    // Each body carries its own gravity, so that switching it off is a per-body setting.
+    object.setFlags(object.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    const bool falls = dynamic && proxy.body->UseGravity();
+    object.setGravity(falls ? ToBullet(gravity_) : btVector3(0, 0, 0));
+    if (dynamic) {
+        object.setLinearVelocity(ToBullet(proxy.body->velocity_));
+        object.setAngularVelocity(ToBullet(proxy.body->angularVelocity_));
+    } else {
+        object.setLinearVelocity(btVector3(0, 0, 0));
+        object.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    object.clearForces();
+}
+
+void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
+    const int group = GroupOf(proxy);
+    world_->addRigidBody(proxy.object.get(), group, MaskOf(group));
+    // Solid colliders that nothing moves may sleep; everything else must stay awake to see its contacts.
+    const bool resting = proxy.body == nullptr && !proxy.selfMoved && !proxy.trigger;
+    if (!resting) {
+        proxy.object->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    world_->updateSingleAabb(proxy.object.get());
+}
+
+void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
+    if (proxy.object != nullptr && proxy.object->isInWorld()) {
+        world_->removeRigidBody(proxy.object.get());
+    }
+}
+
+void BulletWorld::ForgetPairs(int32_t colliderId) {
+    touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
+                                   [colliderId](uint64_t key) { return PairHas(key, colliderId); }),
+                    touching_.end());
+}
+
+void BulletWorld::SetGravity(const glm::vec3& gravity) {
+    if (gravity == gravity_) {
+        return;
+    }
+    gravity_ = gravity;
+    for (auto& proxy : proxies_) {
+        if (IsDynamic(*proxy) && proxy->body->UseGravity()) {
+            proxy->object->setGravity(ToBullet(gravity_));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- step
+
+void BulletWorld::Place(PhysicsProxy& proxy, const ShapePose& pose) {
+    const btTransform transform(ToBullet(pose.rotation), ToBullet(pose.position));
+    proxy.object->setWorldTransform(transform);
+    proxy.object->setInterpolationWorldTransform(transform);
+    if (proxy.object->isInWorld()) {
+        world_->updateSingleAabb(proxy.object.get());
+    }
+}
+
+void BulletWorld::SyncTransforms() {
+    for (auto& owned : proxies_) {
+        PhysicsProxy& proxy = *owned;
+        Transform& transform = *proxy.transform;
+        if (!transform.hasChanged) {
+            continue;
+        }
+        if (IsDynamic(proxy) && transform.GetPosition() == proxy.writtenPosition &&
+            transform.GetRotation() == proxy.writtenRotation) {
+            continue; // only our own write-back
+        }
+        if (proxy.collider != nullptr && transform.GetLossyScale() != proxy.scale) {
+            try {
+                RebuildShape(*proxy.collider);
+                continue;
+            } catch (const Error& error) {
+                Log::Error(std::string(error.TypeName()) + ": " + error.what());
+            }
+        }
+        Place(proxy, PoseOf(proxy.shape, transform));
+    }
+    for (auto& proxy : proxies_) {
+        proxy->transform->hasChanged = false;
+    }
+}
+
+void BulletWorld::Step(float deltaTime) {
+    for (auto& proxy : proxies_) {
+        if (IsDynamic(*proxy)) {
+            RigidBody& body = *proxy->body;
+            proxy->object->setLinearVelocity(
+                ToBullet(body.velocity_ + body.pendingAcceleration_ * deltaTime));
+            proxy->object->setAngularVelocity(ToBullet(body.angularVelocity_));
+            body.pendingAcceleration_ = glm::vec3(0.0f);
+        }
+    }
+    world_->stepSimulation(deltaTime, 0);
+    // Bullet moves colliders that stay put into its tree of resting objects one by one, which leaves that
+    // tree lopsided; rebuilt whole whenever it changed, rays cross it in a fraction of the steps.
+    btDbvt& resting = broadphase_->m_sets[btDbvtBroadphase::FIXED_SET];
+    if (resting.m_leaves != restingLeaves_) {
+        resting.optimizeTopDown();
+        restingLeaves_ = resting.m_leaves;
+    }
+    WriteBack();
+    CollectTriggerPairs();
+}
+
+void BulletWorld::WriteBack() {
+    for (auto& owned : proxies_) {
+        PhysicsProxy& proxy = *owned;
+        if (!IsDynamic(proxy)) {
+            continue;
+        }
+        const WorldPose pose = PoseOfObject(*proxy.object);
+        Transform& transform = *proxy.transform;
+        transform.SetPositionAndRotation(pose.position - pose.rotation * proxy.shape.center, pose.rotation);
+        proxy.writtenPosition = transform.GetPosition();
+        proxy.writtenRotation = transform.GetRotation();
+        proxy.body->velocity_ = ToGlm(proxy.object->getLinearVelocity());
+        proxy.body->angularVelocity_ = ToGlm(proxy.object->getAngularVelocity());
+    }
+}
+
+void BulletWorld::CollectTriggerPairs() {
+    newContacts_.clear();
+    currentPairs_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
+        const PhysicsProxy& a = ProxyOf(manifold.getBody0());
+        const PhysicsProxy& b = ProxyOf(manifold.getBody1());
+        if (!(a.trigger || b.trigger) || !Collides(a) || !Collides(b)) {
+            continue;
+        }
+        bool touching = false;
+        for (int j = 0, n = manifold.getNumContacts(); j < n && !touching; ++j) {
+            touching = manifold.getContactPoint(j).getDistance() <= 0.0f;
+        }
+        if (touching) {
+            const bool aFirst = a.colliderId < b.colliderId;
+            currentPairs_.push_back(
+                {PairKey(a.colliderId, b.colliderId), aFirst ? &a : &b, aFirst ? &b : &a});
+        }
+    }
+    std::sort(currentPairs_.begin(), currentPairs_.end(),
+              [](const CurrentPair& x, const CurrentPair& y) { return x.key < y.key; });
+    nextTouching_.clear();
+    for (const CurrentPair& pair : currentPairs_) {
+        if (!nextTouching_.empty() && nextTouching_.back() == pair.key) {
+            continue;
+        }
+        nextTouching_.push_back(pair.key);
+        if (!std::binary_search(touching_.begin(), touching_.end(), pair.key)) {
+            newContacts_.push_back(
+                {Handle<Collider>(pair.first->collider), Handle<Collider>(pair.second->collider)});
+        }
+    }
+    touching_.swap(nextTouching_);
+}
+
+// ---------------------------------------------------------------- queries
+
+bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          LayerMask mask, TriggerQuery triggers, RaycastHit& hit) const {
+    hit = RaycastHit{};
+    const float length = glm::length(direction);
+    if (!IsFinite(origin) || !IsFinite(direction) || !(length > 1e-12f) || !(maxDistance >= 0.0f)) {
+        return false;
+    }
+    const glm::vec3 unit = direction / length;
+    // An unlimited ray ends where the world's contents end.
+    btVector3 worldMin;
+    btVector3 worldMax;
+    broadphase_->getBroadphaseAabb(worldMin, worldMax);
+    const glm::vec3 farCorner =
+        glm::max(glm::abs(ToGlm(worldMin) - origin), glm::abs(ToGlm(worldMax) - origin));
+    const float reach = std::min(maxDistance, glm::length(farCorner) + 1.0f);
+
+    float best = reach;
+    const PhysicsProxy* nearest = nullptr;
+    glm::vec3 normal{0.0f};
+    TraceRay(origin, unit, best, [&](const PhysicsProxy& proxy) {
+        RayEntry entry;
+        if (Selectable(proxy, mask, triggers) && RayProxy(proxy, origin, unit, best, entry)) {
+            best = entry.distance;
+            nearest = &proxy;
+            normal = entry.normal;
+        }
+    });
+    if (nearest == nullptr) {
+        return false;
+    }
+    hit.distance = best;
+    hit.point = origin + unit * best;
+    hit.normal = normal;
+    hit.collider = Handle<Collider>(nearest->collider);
+    return true;
+}
+
+template <typename Visit>
+void BulletWorld::TraceRay(const glm::vec3& origin, const glm::vec3& direction, const float& best,
+                           Visit visit) const {
+    // Front to back through both trees of the broadphase, passing over every box that begins beyond the
+    // nearest hit so far: a ray that meets something near never looks at the far side of the level.
+    glm::vec3 inverse;
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+    }
+    auto entry = [&](const btDbvtNode& node, float& enter) {
+        const btScalar* low = node.volume.Mins().m_floats;
+        const btScalar* high = node.volume.Maxs().m_floats;
+        float first = 0.0f;
+        float last = best;
+        for (int i = 0; i < 3; ++i) {
+            const float a = (low[i] - origin[i]) * inverse[i];
+            const float b = (high[i] - origin[i]) * inverse[i];
+            first = std::max(first, std::min(a, b));
+            last = std::min(last, std::max(a, b));
+        }
+        enter = first;
+        return first <= last;
+    };
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        float enter = 0.0f;
+        if (tree.m_root == nullptr || !entry(*tree.m_root, enter)) {
+            continue;
+        }
+        rayStack_.clear();
+        rayStack_.push_back({tree.m_root, enter});
+        while (!rayStack_.empty()) {
+            const RayStep step = rayStack_.back();
+            rayStack_.pop_back();
+            if (step.enter > best) {
+                continue;
+            }
+            if (step.node->isleaf()) {
+                const auto* leaf = static_cast<const btBroadphaseProxy*>(step.node->data);
+                visit(ProxyOf(static_cast<const btCollisionObject*>(leaf->m_clientObject)));
+                continue;
+            }
+            RayStep children[2];
+            int count = 0;
+            for (const btDbvtNode* child : step.node->childs) {
+                if (entry(*child, enter)) {
+                    children[count++] = {child, enter};
+                }
+            }
+            if (count == 2 && children[0].enter < children[1].enter) {
+                std::swap(children[0], children[1]); // the nearer one on top
+            }
+            for (int i = 0; i < count; ++i) {
+                rayStack_.push_back(children[i]);
+            }
+        }
+    }
+}
+
+void BulletWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, TriggerQuery triggers,
+                                std::vector<Collider*>& results) const {
+    results.clear();
+    if (!IsFinite(center) || !(radius >= 0.0f) || std::isinf(radius)) {
+        return;
+    }
+    struct Candidates final : btBroadphaseAabbCallback {
+        Candidates(const glm::vec3& c, float r, LayerMask m, TriggerQuery t, std::vector<Collider*>& out)
+            : center(c), radius(r), mask(m), triggers(t), results(out) {}
+        bool process(const btBroadphaseProxy* candidate) override {
+            const PhysicsProxy& proxy =
+                ProxyOf(static_cast<const btCollisionObject*>(candidate->m_clientObject));
+            if (Selectable(proxy, mask, triggers) && SphereTouches(proxy, center, radius)) {
+                results.push_back(proxy.collider);
+            }
+            return true;
+        }
+        glm::vec3 center;
+        float radius;
+        LayerMask mask;
+        TriggerQuery triggers;
+        std::vector<Collider*>& results;
+    } candidates(center, radius, mask, triggers, results);
+    broadphase_->aabbTest(ToBullet(center - glm::vec3(radius)), ToBullet(center + glm::vec3(radius)),
+                          candidates);
+}
+
+bool BulletWorld::Sweep(const PhysicsProxy& self, const glm::vec3& from, const glm::vec3& to,
+                        SweepHit& hit) const {
+    using Callback = SolidFilter<btCollisionWorld::ClosestConvexResultCallback>;
+    Callback callback(self.object.get(), true, ToBullet(from), ToBullet(to));
+    const btTransform start(btQuaternion::getIdentity(), ToBullet(from));
+    const btTransform end(btQuaternion::getIdentity(), ToBullet(to));
+    world_->convexSweepTest(static_cast<const btConvexShape*>(self.data.shape.get()), start, end, callback);
+    if (!callback.hasHit()) {
+        return false;
+    }
+    hit.fraction = callback.m_closestHitFraction;
+    const glm::vec3 normal = ToGlm(callback.m_hitNormalWorld);
+    const float length = glm::length(normal);
+    hit.normal = length > 0.0f ? normal / length : glm::vec3(0.0f);
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    return true;
+}
+
+bool BulletWorld::FloorBelow(const glm::vec3& origin, float depth, float floorCosine) const {
+    RaycastHit hit;
+    return Raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), depth, kAllLayers, TriggerQuery::Ignore, hit) &&
+           hit.normal.y >= floorCosine;
+}
+
+glm::vec3 BulletWorld::Penetration(PhysicsProxy& self, const glm::vec3& center) {
+    Place(self, {center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)});
+    // Bodies in the way are walls to a walk, but the simulation moves them off the capsule, not it off them.
+    DeepestContact contact(self.object.get(), false);
+    world_->contactTest(self.object.get(), contact);
+    return contact.push;
+}
+
+} // namespace engine::detail

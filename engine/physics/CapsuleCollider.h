@@ -1,0 +1,39 @@
+#pragma once
+// A cylinder with round ends along one of its object's axes; the height counts the ends.
+#include "engine/physics/Collider.h"
+
+#include <cstdint>
+
+namespace engine {
+
+enum class CapsuleDirection : int32_t { X = 0, Y = 1, Z = 2 };
+
+class CapsuleCollider final : public Collider {
+public:
+    glm::vec3 Center() const { return center_; }
+    void SetCenter(const glm::vec3& center);
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+    float Height() const { return height_; }
+    void SetHeight(float height);
+    CapsuleDirection Direction() const { return direction_; }
+    void SetDirection(CapsuleDirection direction);
+
+    ColliderShape Shape(const glm::vec3& lossyScale) const override;
+
+    static void Reflect(TypeBuilder<CapsuleCollider>& type);
+
+private:
+    int CheckedAxis(CapsuleDirection direction) const;
+
+    glm::vec3 center_{0.0f};
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    CapsuleDirection direction_ = CapsuleDirection::Y;
+};
+
+// The shape of an upright or axis-aligned capsule of that total height, shared with the character controller.
+ColliderShape CapsuleShape(const glm::vec3& center, float radius, float height, int axis,
+                           const glm::vec3& lossyScale);
+
+} // namespace engine

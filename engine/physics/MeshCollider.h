@@ -1,0 +1,27 @@
+#pragma once
+// Static level geometry as a triangle list in its object's space (three indices per triangle). A rigid body
+// never simulates it: it stays where its object is put. Without triangles it collides with nothing.
+#include "engine/physics/Collider.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class MeshCollider final : public Collider {
+public:
+    const std::vector<glm::vec3>& Vertices() const { return vertices_; }
+    const std::vector<int32_t>& Indices() const { return indices_; }
+    void SetMesh(std::vector<glm::vec3> vertices, std::vector<int32_t> indices);
+
+    ColliderShape Shape(const glm::vec3& lossyScale) const override;
+    bool HasShape() const override { return !indices_.empty(); }
+
+    static void Reflect(TypeBuilder<MeshCollider>& type);
+
+private:
+    std::vector<glm::vec3> vertices_;
+    std::vector<int32_t> indices_;
+};
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/PhysicsSystem.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+glm::vec3 CheckedVector(const char* what, const glm::vec3& v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+        throw ArgumentError(std::string("the ") + what + " of a rigid body must be finite");
+    }
+    return v;
+}
+} // namespace
+
+RigidBody::~RigidBody() {
+    if (system_ != nullptr) {
+        system_->World().RemoveBody(*this);
+    }
+}
+
+void RigidBody::SetMass(float mass) {
+    if (!std::isfinite(mass) || mass <= 0.0f) {
+        throw ArgumentError("the mass of the rigid body on '" + GetObject().GetName() +
+                            "' must be a finite number above 0 (is " + std::to_string(mass) + ")");
+    }
+    mass_ = mass;
+    Reconfigure();
+}
+
+void RigidBody::SetUseGravity(bool useGravity) {
+    useGravity_ = useGravity;
+    Reconfigure();
+}
+
+void RigidBody::SetIsKinematic(bool kinematic) {
+    isKinematic_ = kinematic;
+    Reconfigure();
+}
+
+void RigidBody::SetDetectCollisions(bool detect) {
+    detectCollisions_ = detect;
+    Reconfigure();
+}
+
+void RigidBody::SetVelocity(const glm::vec3& velocity) {
+    velocity_ = CheckedVector("velocity", velocity);
+}
+
+void RigidBody::SetAngularVelocity(const glm::vec3& angularVelocity) {
+    angularVelocity_ = CheckedVector("angular velocity", angularVelocity);
+}
+
+void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
+    CheckedVector("force", force);
+    switch (mode) {
+    case ForceMode::Force:
+        pendingAcceleration_ += force / mass_;
+        return;
+    case ForceMode::Acceleration:
+        pendingAcceleration_ += force;
+        return;
+    case ForceMode::Impulse:
+        velocity_ += force / mass_;
+        return;
+    case ForceMode::VelocityChange:
+        velocity_ += force;
+        return;
+    }
+    throw ArgumentError("unknown force mode " + std::to_string(static_cast<int32_t>(mode)));
+}
+
+void RigidBody::OnEnable() {
+    if (!std::isfinite(mass_) || mass_ <= 0.0f) {
+        throw ArgumentError("RigidBody on '" + GetObject().GetName() +
+                            "': field 'mass' must be a finite number above 0 (is " + std::to_string(mass_) +
+                            ")");
+    }
+    PhysicsSystem& system = GetObject().GetRuntime().GetSystem<PhysicsSystem>();
+    system_ = &system;
+    system.World().AddBody(*this);
+}
+
+void RigidBody::OnDisable() {
+    if (system_ != nullptr) {
+        system_->World().RemoveBody(*this);
+    }
+}
+
+void RigidBody::Reconfigure() {
+    if (proxy_ != nullptr) {
+        system_->World().Reconfigure(*proxy_);
+    }
+}
+
+void RigidBody::Reflect(TypeBuilder<RigidBody>& type) {
+    type.Field("mass", &RigidBody::mass_)
+        .Field("useGravity", &RigidBody::useGravity_)
+        .Field("isKinematic", &RigidBody::isKinematic_);
+}
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+void Canvas::Reflect(TypeBuilder<Canvas>& type) {
+    type.Field("renderMode", &Canvas::renderMode)
+        .Field("worldCamera", &Canvas::worldCamera)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("acceptsTouches", &Canvas::acceptsTouches);
+}
+
+// At shutdown objects go without their disable step: leave the system's list here too.
+Canvas::~Canvas() {
+    if (registered_) {
+        OnDisable();
+    }
+}
+
+void Canvas::Awake() {
+    RequireRectTransform(GetObject());
+}
+
+void Canvas::OnEnable() {
+    GetObject().GetRuntime().GetSystem<UiSystem>().Register(*this);
+    registered_ = true;
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* system = GetObject().GetRuntime().FindSystem<UiSystem>()) {
+        system->Unregister(*this);
+    }
+    registered_ = false;
+}
+
+float Canvas::ScaleFactor() const {
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    if (scaler == nullptr || !scaler->IsEnabled()) {
+        return 1.0f;
+    }
+    return scaler->ScaleFor(GetObject().GetRuntime().GetSystem<Screen>().Size());
+}
+
+glm::vec2 Canvas::ScreenSizeInUnits() const {
+    return glm::vec2(GetObject().GetRuntime().GetSystem<Screen>().Size()) / ScaleFactor();
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* up = GetTransform().GetParent(); up != nullptr; up = up->GetParent()) {
+        if (up->GetObject().GetComponent<Canvas>() != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Sizes a screen-space canvas for the screen it is shown on. Scaled with the screen, the canvas is laid out
+// for a reference resolution given for landscape; on a portrait screen the reference is turned with it
+// (width and height swapped) and the portrait match applies.
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+template <typename T>
+class TypeBuilder;
+
+enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+class CanvasScaler final : public Component {
+public:
+    static void Reflect(TypeBuilder<CanvasScaler>& type);
+
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    // Pixels per canvas unit at constant pixel size.
+    float scaleFactor = 1.0f;
+    glm::vec2 referenceResolution{1920.0f, 1080.0f};
+    // 0 follows the screen's width, 1 its height, in between a blend of both (in log space).
+    float landscapeMatch = 0.5f;
+    float portraitMatch = 0.5f;
+
+    // Pixels per canvas unit for a screen of this size; always finite and above zero.
+    float ScaleFor(glm::ivec2 screenSize) const;
+};
+
+} // namespace engine

@@ -1,0 +1,305 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasCamera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+
+namespace engine {
+
+namespace {
+
+glm::mat4 LocalMatrix(const Transform& transform, bool flat) {
+    glm::vec3 position = transform.GetLocalPosition();
+    if (flat) {
+        position.z = 0.0f;
+    }
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(transform.GetLocalRotation()) *
+           glm::scale(glm::mat4(1.0f), transform.GetLocalScale());
+}
+
+// An error in a button's listener ends that listener's call only, as every engine call into game code.
+template <typename Call>
+void CallGuarded(Call call) {
+    try {
+        call();
+    } catch (...) {
+        Log::Error(DescribeError(std::current_exception()));
+    }
+}
+
+} // namespace
+
+bool ElementContains(const UiElement& element, glm::vec2 screenPoint) {
+    // The element's plane maps to the screen by a homography; invert it to find the point on the plane.
+    const glm::mat4& m = element.toScreen;
+    const glm::mat3 plane(glm::vec3(m[0][0], m[0][1], m[0][3]), glm::vec3(m[1][0], m[1][1], m[1][3]),
+                          glm::vec3(m[3][0], m[3][1], m[3][3]));
+    const float determinant = glm::determinant(plane);
+    if (!std::isfinite(determinant) || determinant == 0.0f) {
+        return false;
+    }
+    const glm::vec3 onPlane = glm::inverse(plane) * glm::vec3(screenPoint, 1.0f);
+    if (onPlane.z == 0.0f) {
+        return false;
+    }
+    const glm::vec2 local(onPlane.x / onPlane.z, onPlane.y / onPlane.z);
+    const float depth = m[0][3] * local.x + m[1][3] * local.y + m[3][3];
+    return depth > 0.0f && element.rect.Contains(local);
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.push_back(&canvas);
+    }
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
+    RectTransform* rect = canvas.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return std::nullopt;
+    }
+    const glm::vec2 screen(runtime_.GetSystem<Screen>().Size());
+    const float scale = canvas.ScaleFactor();
+    const glm::vec2 size = canvas.ScreenSizeInUnits();
+    if (rect->GetSizeDelta() != size) {
+        rect->SetSizeDelta(size);
+    }
+    rect->Sync(nullptr);
+    const UiRect own = rect->RectIn(nullptr);
+    // The canvas covers the screen; its own anchored position and scale move and scale it about the
+    // screen's centre.
+    return glm::translate(glm::mat4(1.0f), glm::vec3(screen * 0.5f, 0.0f)) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f)) *
+           LocalMatrix(canvas.GetTransform(), true) *
+           glm::translate(glm::mat4(1.0f), glm::vec3(-own.Center(), 0.0f));
+}
+
+std::optional<glm::mat4> UiSystem::WorldRoot(Canvas& canvas, const CanvasCamera& camera) {
+    RectTransform* rect = canvas.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return std::nullopt;
+    }
+    rect->Sync(nullptr);
+    return camera.WorldToScreenMatrix() * canvas.GetTransform().LocalToWorldMatrix();
+}
+
+void UiSystem::Walk(const Canvas& canvas, Transform& node, const UiRect& rect, const glm::mat4* toScreen,
+                    Button* button, float alpha, std::vector<UiElement>* out) {
+    SceneObject& object = node.GetObject();
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+        group != nullptr && group->IsEnabled()) {
+        alpha *= group->ShownAlpha();
+    }
+    Button* own = object.GetComponent<Button>();
+    if (own != nullptr && !own->IsEnabled()) {
+        own = nullptr;
+    }
+    if (own != nullptr) {
+        button = own;
+    }
+    if (out != nullptr) {
+        Graphic* graphic = object.GetComponent<Graphic>();
+        if (graphic != nullptr && !graphic->IsEnabled()) {
+            graphic = nullptr;
+        }
+        if (graphic != nullptr || own != nullptr) {
+            UiElement element;
+            element.object = &object;
+            element.canvas = &canvas;
+            element.rect = rect;
+            element.toScreen = *toScreen;
+            element.graphic = graphic;
+            element.button = button;
+            if (graphic != nullptr) {
+                element.color = graphic->color * (own != nullptr ? own->Tint() : glm::vec4(1.0f));
+                element.color.w *= alpha;
+            }
+            element.takesTouches =
+                canvas.acceptsTouches && ((graphic != nullptr && graphic->raycastTarget) || own);
+            out->push_back(element);
+        }
+    }
+    const bool flat = canvas.renderMode == RenderMode::ScreenSpace;
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        Transform& child = *node.GetChild(i);
+        if (!child.GetObject().ActiveInHierarchy()) {
+            continue;
+        }
+        UiRect childRect;
+        if (RectTransform* childRectTransform = child.GetObject().GetComponent<RectTransform>()) {
+            childRectTransform->Sync(&rect);
+            childRect = childRectTransform->RectIn(&rect);
+        }
+        if (out != nullptr) {
+            const glm::mat4 childToScreen = *toScreen * LocalMatrix(child, flat);
+            Walk(canvas, child, childRect, &childToScreen, button, alpha, out);
+        } else {
+            Walk(canvas, child, childRect, nullptr, button, alpha, nullptr);
+        }
+    }
+}
+
+void UiSystem::WalkOrdered(std::vector<UiElement>* out) {
+    std::sort(ordered_.begin(), ordered_.end(), [](const Ordered& a, const Ordered& b) {
+        return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
+    });
+    for (const Ordered& entry : ordered_) {
+        const UiRect rect = entry.canvas->GetComponent<RectTransform>()->RectIn(nullptr);
+        Walk(*entry.canvas, entry.canvas->GetTransform(), rect, &entry.rootToScreen, nullptr, 1.0f, out);
+    }
+}
+
+void UiSystem::GatherScreenCanvases() {
+    ordered_.clear();
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas& canvas = *canvases_[i];
+        if (canvas.renderMode != RenderMode::ScreenSpace || !canvas.IsRootCanvas()) {
+            continue;
+        }
+        if (const std::optional<glm::mat4> root = ScreenRoot(canvas)) {
+            ordered_.push_back({static_cast<float>(canvas.sortingOrder), i, &canvas, *root});
+        }
+    }
+}
+
+void UiSystem::OnDraw() {
+    for (Canvas* canvas : canvases_) {
+        RectTransform* rect = canvas->GetComponent<RectTransform>();
+        if (rect == nullptr || !canvas->IsRootCanvas()) {
+            continue;
+        }
+        if (canvas->renderMode == RenderMode::ScreenSpace) {
+            ScreenRoot(*canvas);
+        } else {
+            rect->Sync(nullptr);
+        }
+        Walk(*canvas, canvas->GetTransform(), rect->RectIn(nullptr), nullptr, nullptr, 1.0f, nullptr);
+    }
+}
+
+void UiSystem::LayoutScreenCanvases(std::vector<UiElement>& out) {
+    GatherScreenCanvases();
+    WalkOrdered(&out);
+}
+
+void UiSystem::LayoutWorldCanvases(const CanvasCamera& camera, std::vector<UiElement>& out) {
+    ordered_.clear();
+    const uint32_t layers = camera.VisibleLayers();
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas& canvas = *canvases_[i];
+        if (canvas.renderMode != RenderMode::WorldSpace || !canvas.IsRootCanvas() ||
+            (layers & (1u << canvas.GetObject().Layer())) == 0) {
+            continue;
+        }
+        if (const std::optional<glm::mat4> root = WorldRoot(canvas, camera)) {
+            const float depth = (*root)[3][3];
+            ordered_.push_back({-depth, i, &canvas, *root});
+        }
+    }
+    WalkOrdered(&out);
+}
+
+CanvasCamera* UiSystem::EventCamera(const Canvas& canvas) const {
+    CanvasCamera* camera = canvas.worldCamera.Get();
+    if (camera == nullptr) {
+        if (SceneObject* main = runtime_.FindWithTag("MainCamera")) {
+            camera = main->GetComponent<CanvasCamera>();
+        }
+    }
+    return camera != nullptr && camera->IsActiveAndEnabled() ? camera : nullptr;
+}
+
+std::optional<UiHit> UiSystem::HitTest(glm::vec2 screenPoint) {
+    auto topmost = [&]() -> std::optional<UiHit> {
+        for (auto it = hitScratch_.rbegin(); it != hitScratch_.rend(); ++it) {
+            if (it->takesTouches && ElementContains(*it, screenPoint)) {
+                return UiHit{it->object, it->button};
+            }
+        }
+        return std::nullopt;
+    };
+    hitScratch_.clear();
+    LayoutScreenCanvases(hitScratch_);
+    if (std::optional<UiHit> hit = topmost()) {
+        return hit;
+    }
+    hitScratch_.clear();
+    ordered_.clear();
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas& canvas = *canvases_[i];
+        if (canvas.renderMode != RenderMode::WorldSpace || !canvas.acceptsTouches || !canvas.IsRootCanvas()) {
+            continue;
+        }
+        const CanvasCamera* camera = EventCamera(canvas);
+        if (camera == nullptr) {
+            continue;
+        }
+        if (const std::optional<glm::mat4> root = WorldRoot(canvas, *camera)) {
+            ordered_.push_back({-(*root)[3][3], i, &canvas, *root});
+        }
+    }
+    WalkOrdered(&hitScratch_);
+    return topmost();
+}
+
+bool UiSystem::PointerDown(int pointerId, glm::vec2 screenPoint) {
+    const std::optional<UiHit> hit = HitTest(screenPoint);
+    if (!hit) {
+        return false;
+    }
+    Button* button = hit->button;
+    const bool alreadyHeld = std::any_of(presses_.begin(), presses_.end(),
+                                         [&](const Press& press) { return press.pointerId == pointerId; });
+    if (button != nullptr && button->IsInteractable() && !button->IsPressed() && !alreadyHeld) {
+        presses_.push_back({pointerId, Handle<Button>(button)});
+        CallGuarded([button] { button->Press(); });
+    }
+    return true;
+}
+
+void UiSystem::Release(int pointerId, const glm::vec2* releasePoint) {
+    const auto found = std::find_if(presses_.begin(), presses_.end(),
+                                    [&](const Press& press) { return press.pointerId == pointerId; });
+    if (found == presses_.end()) {
+        return;
+    }
+    const Handle<Button> pressed = found->button;
+    presses_.erase(found);
+    Button* button = pressed.Get();
+    if (button == nullptr || !button->IsActiveAndEnabled()) {
+        return;
+    }
+    bool click = false;
+    if (releasePoint != nullptr && button->IsInteractable()) {
+        const std::optional<UiHit> hit = HitTest(*releasePoint);
+        click = hit && hit->button == button;
+    }
+    CallGuarded([button, click] { button->Release(click); });
+}
+
+void UiSystem::PointerUp(int pointerId, glm::vec2 screenPoint) {
+    Release(pointerId, &screenPoint);
+}
+
+void UiSystem::PointerCancel(int pointerId) {
+    Release(pointerId, nullptr);
+}
+
+} // namespace engine

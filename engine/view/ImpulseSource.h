@@ -1,0 +1,27 @@
+#pragma once
+// Fires camera impulses: a short shake of every follow camera, along `defaultVelocity` (its length is how
+// far the camera is thrown, in world units) and across it, at `frequency` oscillations a second, dying
+// away to rest over `duration` seconds of game time.
+#include "engine/core/Component.h"
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+template <typename T>
+class TypeBuilder;
+
+class ImpulseSource final : public Component {
+public:
+    static void Reflect(TypeBuilder<ImpulseSource>& type);
+
+    glm::vec3 defaultVelocity{0.0f, -0.25f, 0.0f};
+    float frequency = 12.0f;
+    float duration = 0.3f;
+
+    // Fires the default impulse. Settings that are not finite are an error naming the field; a duration
+    // of zero or less shakes nothing.
+    void GenerateImpulse();
+};
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#include "src/core/AnimationHandler.h"
+
+void AnimationHandler::Awake() {
+    InitializeHashs();
+}
+
+void AnimationHandler::InitializeHashs() {
+    BasicShotHash = engine::Animator::StringToHash(basicShotName);
+    IdleHash = engine::Animator::StringToHash(idleName);
+    MoveHash = engine::Animator::StringToHash(moveName);
+    SpeedHash = engine::Animator::StringToHash(speedName);
+    DeathHash = engine::Animator::StringToHash(deathName);
+    basicattackSpeedHash = engine::Animator::StringToHash(basicattackSpeed);
+}
+
+void AnimationHandler::Reflect(engine::TypeBuilder<AnimationHandler>& type) {
+    type.Field("animator", &AnimationHandler::animator)
+        .Field("basicShotName", &AnimationHandler::basicShotName)
+        .Field("idleName", &AnimationHandler::idleName)
+        .Field("moveName", &AnimationHandler::moveName)
+        .Field("speedName", &AnimationHandler::speedName)
+        .Field("deathName", &AnimationHandler::deathName)
+        .Field("basicattackSpeed", &AnimationHandler::basicattackSpeed);
+}

@@ -1,0 +1,28 @@
+#include "src/game/UILookCamera.h"
+
+#include "engine/core/Runtime.h"
+#include "src/core/RequireField.h"
+#include "src/game/InterfaceCamera.h"
+
+using CORE::General::RequireField;
+
+void UILookCamera::Start() {
+    _camera = &InterfaceCamera::Find(GetObject().GetRuntime());
+    RequireField(_canvas, *this, "_canvas").worldCamera = _camera;
+}
+
+void UILookCamera::LateUpdate() {
+    timer += GetObject().GetRuntime().DeltaTime();
+    if (timer > updateInterval) {
+        // The time beyond the interval is dropped, so turns come every interval plus up to one frame.
+        // Without a camera the error comes before the reset, and so again in every later frame.
+        InterfaceCamera::Face(GetTransform(), RequireField(_camera, *this, "_camera").GetTransform());
+        timer = 0.0f;
+    }
+}
+
+void UILookCamera::Reflect(engine::TypeBuilder<UILookCamera>& type) {
+    type.Field("_canvas", &UILookCamera::_canvas)
+        .Field("updateInterval", &UILookCamera::updateInterval)
+        .Field("timer", &UILookCamera::timer);
+}

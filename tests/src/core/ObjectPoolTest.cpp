@@ -1,0 +1,227 @@
+#include "src/core/ObjectPool.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "src/core/MPooledProjectile.h"
+#include "src/core/MonsterProjectilePool.h"
+#include "src/core/PooledObject.h"
+#include "tests/src/core/SerializedFields.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using CORE::General::MonsterProjectilePool;
+using CORE::General::MPooledProjectile;
+using CORE::General::ObjectPool;
+using CORE::General::PooledObject;
+
+// Records the enable and disable steps of an item, in order.
+class Probe : public engine::Component {
+public:
+    void OnEnable() override { steps += "+"; }
+    void OnDisable() override { steps += "-"; }
+    std::string steps;
+};
+
+// A pool of `poolSize` clones of an inactive template with a resting pose of its own, next to a root to
+// release under.
+class PoolScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::RegisterTestType<Probe, engine::Component>("PoolProbe");
+        engine::SceneObject& bolt = runtime.CreateObject("Bolt");
+        bolt.SetActive(false);
+        bolt.GetTransform().SetLocalPosition({1, 2, 3});
+        bolt.GetTransform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+        bolt.GetTransform().SetLocalScale(glm::vec3(2));
+        bolt.AddComponent<Probe>();
+        templateItem = &bolt.AddComponent<PooledObject>();
+
+        engine::SceneObject& rootParent = runtime.CreateObject("Caster");
+        rootParent.GetTransform().SetPosition({5, 0, 0});
+        root = &runtime.CreateObject("Hand", &rootParent.GetTransform()).GetTransform();
+        root->SetLocalPosition({0, 1, 0});
+    }
+
+    ObjectPool& MakePool(uint32_t poolSize, float lifeTime) {
+        templateItem->lifeTime = lifeTime;
+        engine::SceneObject& object = runtime.CreateObject("Pool");
+        object.GetTransform().SetPosition({0, 0, -4});
+        object.SetActive(false);
+        ObjectPool& pool = object.AddComponent<ObjectPool>();
+        testing_support::SetValue(pool, "poolSize", poolSize);
+        testing_support::SetReference(pool, "objectToPool", templateItem);
+        object.SetActive(true);
+        return pool;
+    }
+
+    // Releases under the root and returns the item handed out (the root's newest child).
+    PooledObject& Release(ObjectPool& pool) {
+        pool.Release(*root);
+        return *root->Children().back()->GetObject().GetComponent<PooledObject>();
+    }
+
+    static void ExpectAtRest(const PooledObject& item, const ObjectPool& pool) {
+        const engine::Transform& pose = item.GetTransform();
+        EXPECT_FALSE(item.GetObject().ActiveSelf());
+        EXPECT_EQ(pose.GetParent(), &pool.GetTransform());
+        EXPECT_EQ(pose.GetLocalPosition(), glm::vec3(1, 2, 3));
+        EXPECT_NEAR(glm::dot(pose.GetLocalRotation(), glm::angleAxis(0.5f, glm::vec3(0, 1, 0))), 1.0f, 1e-6f);
+        EXPECT_NEAR(pose.GetLocalScale().x, 2.0f, 1e-6f);
+    }
+
+    engine::Runtime runtime;
+    PooledObject* templateItem = nullptr;
+    engine::Transform* root = nullptr;
+};
+
+TEST_F(PoolScene, ItemsLeaveLastInFirstOutAndAnEmptyStackGrowsByOne) {
+    ObjectPool& pool = MakePool(2, 10.0f);
+    ASSERT_EQ(pool.pooledObjects.size(), 2u);
+    PooledObject& a = Release(pool);
+    PooledObject& b = Release(pool);
+    EXPECT_NE(&a, &b);
+    const size_t objects = runtime.ObjectCount();
+    PooledObject& grown = Release(pool);
+    EXPECT_EQ(runtime.ObjectCount(), objects + 1) << "one new clone, nothing else";
+    EXPECT_EQ(pool.pooledObjects.size(), 3u);
+    EXPECT_EQ(testing_support::GetValue<uint32_t>(pool, "poolSize"), 2u);
+
+    a.CancelWaitForReturnPool();
+    b.CancelWaitForReturnPool();
+    EXPECT_EQ(&Release(pool), &b);
+    EXPECT_EQ(&Release(pool), &a);
+    (void)grown;
+}
+
+TEST_F(PoolScene, AReleasedItemStandsAtTheRootsOwnLocalPosition) {
+    ObjectPool& pool = MakePool(1, 10.0f);
+    PooledObject& item = Release(pool);
+    EXPECT_TRUE(item.GetObject().ActiveInHierarchy());
+    EXPECT_EQ(item.GetTransform().GetParent(), root);
+    EXPECT_EQ(item.GetTransform().GetLocalPosition(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(item.GetObject().GetComponent<Probe>()->steps, "+");
+}
+
+TEST_F(PoolScene, ACancelReturnsTheItemBeforeItReturnsAndTheLaterExpiryChangesNothing) {
+    ObjectPool& pool = MakePool(1, 0.5f);
+    PooledObject& item = Release(pool);
+    runtime.StepFrame();
+    item.CancelWaitForReturnPool();
+    ExpectAtRest(item, pool);
+    EXPECT_EQ(item.GetObject().GetComponent<Probe>()->steps, "+-");
+    item.CancelWaitForReturnPool();
+    runtime.StepSeconds(1.0);
+    EXPECT_EQ(item.GetObject().GetComponent<Probe>()->steps, "+-");
+    EXPECT_EQ(&Release(pool), &item);
+    EXPECT_NE(&Release(pool), &item) << "the item was on the stack once";
+}
+
+TEST_F(PoolScene, TheReturnWaitRunsInRealTimeWhateverTheTimeScale) {
+    ObjectPool& pool = MakePool(1, 0.5f);
+    runtime.SetTimeScale(0.0f);
+    PooledObject& item = Release(pool);
+    runtime.StepFrames(29); // 29/60 s of real time
+    EXPECT_TRUE(item.GetObject().ActiveSelf());
+    runtime.StepFrames(2);
+    ExpectAtRest(item, pool);
+}
+
+TEST_F(PoolScene, LifeTimeZeroShowsAndReturnsTheItemWithinTheRelease) {
+    ObjectPool& pool = MakePool(1, 0.0f);
+    pool.Release(*root);
+    EXPECT_EQ(root->ChildCount(), 0u);
+    const PooledObject& item = *pool.pooledObjects.begin()->second;
+    EXPECT_EQ(item.GetObject().GetComponent<Probe>()->steps, "+-");
+    ExpectAtRest(item, pool);
+}
+
+TEST_F(PoolScene, EveryEnableAddsAnotherPoolSizeClones) {
+    ObjectPool& pool = MakePool(3, 1.0f);
+    pool.GetObject().SetActive(false);
+    pool.GetObject().SetActive(true);
+    EXPECT_EQ(pool.pooledObjects.size(), 6u);
+    EXPECT_EQ(pool.ID, pool.GetInstanceID());
+}
+
+// The monster pool: releases name the caster, whose cast point takes the projectile and whose identity
+// the projectile carries.
+class MonsterPoolScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RegisterGameTypes();
+        engine::SceneObject& bolt = runtime.CreateObject("EvilBolt");
+        bolt.SetActive(false);
+        bolt.AddComponent<Others::Projectile::MProjectileBehaviour>();
+        MPooledProjectile& item = bolt.AddComponent<MPooledProjectile>();
+        item.lifeTime = 1.0f;
+
+        engine::SceneObject& object = runtime.CreateObject("MBasicProjectile");
+        object.SetActive(false);
+        pool = &object.AddComponent<MonsterProjectilePool>();
+        testing_support::SetValue(*pool, "poolSize", 2u);
+        testing_support::SetReference(*pool, "objectToPool", &item);
+        object.SetActive(true);
+    }
+
+    MonsterSpellCaster& MakeCaster(const std::string& name) {
+        engine::SceneObject& monster = runtime.CreateObject(name);
+        engine::SceneObject& staff = runtime.CreateObject("staff", &monster.GetTransform());
+        MonsterSpellCaster& caster = monster.AddComponent<MonsterSpellCaster>();
+        testing_support::SetReference(caster, "castRoot", &staff.GetTransform());
+        return caster;
+    }
+
+    MPooledProjectile& Release(MonsterSpellCaster& caster) {
+        pool->Release(caster);
+        return *caster.castRoot()->Children().back()->GetObject().GetComponent<MPooledProjectile>();
+    }
+
+    static const MonsterSpellCaster* CasterOf(const MPooledProjectile& item) {
+        return item.GetObject().GetComponent<Others::Projectile::MProjectileBehaviour>()->mspellcaster.Get();
+    }
+
+    engine::Runtime runtime;
+    MonsterProjectilePool* pool = nullptr;
+};
+
+TEST_F(MonsterPoolScene, EachReleaseCarriesItsOwnCaster) {
+    MonsterSpellCaster& first = MakeCaster("Mage");
+    MonsterSpellCaster& second = MakeCaster("Shaman");
+    MPooledProjectile& a = Release(first);
+    MPooledProjectile& b = Release(second);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(CasterOf(a), &first);
+    EXPECT_EQ(CasterOf(b), &second);
+    a.CancelWaitForReturnPool();
+    EXPECT_EQ(&Release(second), &a);
+    EXPECT_EQ(CasterOf(a), &second);
+}
+
+TEST_F(MonsterPoolScene, TheGameTimeReturnComesBackThroughTheReleaseAndNeverPushesTwice) {
+    MonsterSpellCaster& caster = MakeCaster("Mage");
+    runtime.SetTimeScale(2.0f); // the game-time return (1 s of game time) comes first
+    MPooledProjectile& out = Release(caster);
+    out.ReturnToPoolWithDelay().Forget();
+    MPooledProjectile* resting = nullptr;
+    for (const auto& [id, item] : pool->pooledObjects) {
+        resting = item.Get() != &out ? item.Get() : resting;
+    }
+    resting->ReturnToPoolWithDelay().Forget(); // it waits in the stack: it must not be pushed again
+    runtime.StepSeconds(1.1);                  // 0.55 s of real time: before the real-time wait of 1 s ends
+    EXPECT_FALSE(out.GetObject().ActiveSelf());
+    runtime.StepSeconds(2.0);
+
+    MPooledProjectile& next = Release(caster);
+    MPooledProjectile& after = Release(caster);
+    EXPECT_NE(&next, &after);
+    EXPECT_EQ(pool->pooledObjects.size(), 2u);
+    MPooledProjectile& grown = Release(caster);
+    EXPECT_EQ(pool->pooledObjects.size(), 3u) << "two items, each on the stack once";
+    (void)grown;
+}
+
+} // namespace
