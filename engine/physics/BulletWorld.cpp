@@ -243,6 +243,9 @@ BulletWorld::BulletWorld()
                                                        configuration_.get())) {
     // Objects that nothing simulates get their boxes refreshed when they are placed, not every step.
     world_->setForceUpdateAllAabbs(false);
+    // A moving body's box in the broadphase reaches a body's half size ahead of it, so that a fast one is not
+    // taken out of the tree and put back in every step.
+    broadphase_->m_prediction = 1.0f;
     world_->setGravity(btVector3(0, 0, 0));
 }
 
@@ -470,8 +473,10 @@ void BulletWorld::Configure(PhysicsProxy& proxy) {
         object.setMassProps(0.0f, inertia);
     }
     object.updateInertiaTensor();
-    // Each body carries its own gravity, so that switching it off is a per-body setting.
-    object.setFlags(object.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Each body carries its own gravity, so that switching it off is a per-body setting; the gyroscopic term
+    // (tumbling objects precessing) costs a tenth of a step and shows in nothing this game throws.
+    object.setFlags((object.getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                    ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     const bool falls = dynamic && proxy.body->UseGravity();
     object.setGravity(falls ? ToBullet(gravity_) : btVector3(0, 0, 0));
     if (dynamic) {
@@ -567,13 +572,6 @@ void BulletWorld::Step(float deltaTime) {
         }
     }
     world_->stepSimulation(deltaTime, 0);
-    // Bullet moves colliders that stay put into its tree of resting objects one by one, which leaves that
-    // tree lopsided; rebuilt whole whenever it changed, rays cross it in a fraction of the steps.
-    btDbvt& resting = broadphase_->m_sets[btDbvtBroadphase::FIXED_SET];
-    if (resting.m_leaves != restingLeaves_) {
-        resting.optimizeTopDown();
-        restingLeaves_ = resting.m_leaves;
-    }
     WriteBack();
     CollectTriggerPairs();
 }
@@ -675,23 +673,20 @@ void BulletWorld::TraceRay(const glm::vec3& origin, const glm::vec3& direction, 
                            Visit visit) const {
     // Front to back through both trees of the broadphase, passing over every box that begins beyond the
     // nearest hit so far: a ray that meets something near never looks at the far side of the level.
-    glm::vec3 inverse;
+    btVector3 inverse;
     for (int i = 0; i < 3; ++i) {
         inverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
     }
+    const btVector3 start = ToBullet(origin);
+    // The slabs of all three axes at once, in Bullet's vector registers.
     auto entry = [&](const btDbvtNode& node, float& enter) {
-        const btScalar* low = node.volume.Mins().m_floats;
-        const btScalar* high = node.volume.Maxs().m_floats;
-        float first = 0.0f;
-        float last = best;
-        for (int i = 0; i < 3; ++i) {
-            const float a = (low[i] - origin[i]) * inverse[i];
-            const float b = (high[i] - origin[i]) * inverse[i];
-            first = std::max(first, std::min(a, b));
-            last = std::min(last, std::max(a, b));
-        }
-        enter = first;
-        return first <= last;
+        btVector3 near = (node.volume.Mins() - start) * inverse;
+        btVector3 far = (node.volume.Maxs() - start) * inverse;
+        const btVector3 low = near;
+        near.setMin(far);
+        far.setMax(low);
+        enter = std::max(std::max(near.x(), near.y()), std::max(near.z(), 0.0f));
+        return enter <= std::min(std::min(far.x(), far.y()), std::min(far.z(), best));
     };
     for (const btDbvt& tree : broadphase_->m_sets) {
         float enter = 0.0f;

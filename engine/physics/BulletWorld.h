@@ -134,7 +134,6 @@ private:
         float enter;
     };
     mutable std::vector<RayStep> rayStack_;
-    int restingLeaves_ = 0;
 };
 
 } // namespace engine::detail

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 
@@ -36,7 +37,9 @@ void Notify(const Handle<Collider>& receiver, const Handle<Collider>& other) {
 
 PhysicsSystem::PhysicsSystem(Runtime& runtime)
     : runtime_(runtime), defaults_(std::make_unique<PhysicsSettings>()),
-      world_(std::make_unique<detail::BulletWorld>()) {}
+      world_(std::make_unique<detail::BulletWorld>()) {
+    AdoptProjectSettings();
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -52,6 +55,27 @@ const PhysicsSettings& PhysicsSystem::Settings() const {
 void PhysicsSystem::SetSettings(const PhysicsSettings& settings) {
     settings.Validate();
     settings_ = Handle<PhysicsSettings>(&settings);
+}
+
+void PhysicsSystem::AdoptProjectSettings() {
+    const AssetDatabase* database = runtime_.FindSystem<AssetDatabase>();
+    if (settings_.IsAlive() || database == nullptr) {
+        return;
+    }
+    for (const auto& asset : database->Assets()) {
+        if (const auto* settings = dynamic_cast<const PhysicsSettings*>(asset.get())) {
+            try {
+                SetSettings(*settings);
+            } catch (const Error& error) {
+                Log::Error(std::string(error.TypeName()) + ": " + error.what());
+            }
+            return;
+        }
+    }
+}
+
+void PhysicsSystem::OnSceneBuilt(Scene&) {
+    AdoptProjectSettings();
 }
 
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,

@@ -38,6 +38,8 @@ public:
     // The running runtime's system.
     static PhysicsSystem& Current();
 
+    // The project's settings asset (the first PhysicsSettings of the loaded project, taken when the system is
+    // made and at every scene load until one is found), or the one given, or the defaults.
     const PhysicsSettings& Settings() const;
     // Validates the asset and uses it from now on; it must outlive its use.
     void SetSettings(const PhysicsSettings& settings);
@@ -61,6 +63,7 @@ public:
     // Reports the contacts of the last step to the components of both objects that are still active.
     void DispatchContacts();
 
+    void OnSceneBuilt(Scene& scene) override;
     void OnSimulate(float fixedDeltaTime) override { Step(fixedDeltaTime); }
     void OnAfterSimulate() override { DispatchContacts(); }
 
@@ -70,6 +73,8 @@ public:
     detail::BulletWorld& World() { return *world_; }
 
 private:
+    void AdoptProjectSettings();
+
     Runtime& runtime_;
     std::unique_ptr<PhysicsSettings> defaults_;
     Handle<PhysicsSettings> settings_;
