@@ -38,6 +38,16 @@ public:
     T* Find(std::string_view name) const {
         return dynamic_cast<T*>(Find(name));
     }
+    // The first loaded asset of the type (in load order), or null: for project-wide settings assets.
+    template <typename T>
+    T* FindFirstOfType() const {
+        for (const auto& asset : assets_) {
+            if (auto* match = dynamic_cast<T*>(asset.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
     // The root of the prefab of that name, or null. Clone it with Instantiate; never change it.
     const SceneObject* FindPrefab(std::string_view name) const;
 

@@ -423,7 +423,8 @@ void InputSystem::FinishClaimedTouches() {
             finished.emplace_back(*touch, claim.claimant);
         }
     }
-    for (const auto& [touch, id] : finished) {
+    for (const auto& [touch, claimantId] : finished) {
+        const int id = claimantId; // a plain copy: lambdas cannot capture structured bindings in every compiler
         const auto owner = std::find_if(claimants_.begin(), claimants_.end(),
                                         [id](const Claimant& c) { return c.id == id; });
         if (owner == claimants_.end() || !owner->finished) {

@@ -62,14 +62,11 @@ void PhysicsSystem::AdoptProjectSettings() {
     if (settings_.IsAlive() || database == nullptr) {
         return;
     }
-    for (const auto& asset : database->Assets()) {
-        if (const auto* settings = dynamic_cast<const PhysicsSettings*>(asset.get())) {
-            try {
-                SetSettings(*settings);
-            } catch (const Error& error) {
-                Log::Error(std::string(error.TypeName()) + ": " + error.what());
-            }
-            return;
+    if (const auto* settings = database->FindFirstOfType<PhysicsSettings>()) {
+        try {
+            SetSettings(*settings);
+        } catch (const Error&) {
+            Log::Error(DescribeError(std::current_exception()));
         }
     }
 }
