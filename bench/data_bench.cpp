@@ -109,37 +109,47 @@ std::string Node(const std::string& name, const std::string& path, const std::st
            "]}";
 }
 
+// A scratch folder removed when the program ends.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
 // 500 assets, and a scene of 200 trees of 10 objects: 2,000 objects with 4,000 components.
+std::filesystem::path WriteBenchProject() {
+    const auto path = std::filesystem::temp_directory_path() / ("runewake-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path / "data" / "stats");
+    std::filesystem::create_directories(path / "scenes");
+    for (int i = 0; i < 500; ++i) {
+        std::ofstream(path / "data" / "stats" / ("Stats" + std::to_string(i) + ".asset.json"))
+            << R"({"type": "BenchStats", "fields": {"level": )" << i
+            << R"(, "multiplier": 1.05, "title": "Stats", "home": {"x": 1, "y": 2, "z": 3}, )"
+            << R"("damage": {"Min": 2, "Max": 8}, "history": [1, 2, 3], "bonus": {"asset": "Stats)"
+            << (i + 1) % 500 << R"("}}})";
+    }
+    std::string objects;
+    for (int tree = 0; tree < 200; ++tree) {
+        const std::string root = "Tree" + std::to_string(tree);
+        const std::string stats = "Stats" + std::to_string(tree % 500);
+        std::string children;
+        for (int c = 0; c < 9; ++c) {
+            const std::string name = "Leaf" + std::to_string(c);
+            children += (c > 0 ? ", " : "") + Node(name, root + "/" + name, root, stats, "");
+        }
+        objects += (tree > 0 ? ", " : "") + Node(root, root, root, stats, children);
+    }
+    std::ofstream(path / "scenes" / "Field.scene.json") << R"({"objects": [)" << objects << "]}";
+    std::ofstream(path / "scenes" / "build.json") << R"({"scenes": ["Field"]})";
+    return path;
+}
+
 const std::filesystem::path& BenchProject() {
-    static const std::filesystem::path folder = [] {
-        const auto path =
-            std::filesystem::temp_directory_path() / ("runewake-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path / "data" / "stats");
-        std::filesystem::create_directories(path / "scenes");
-        for (int i = 0; i < 500; ++i) {
-            std::ofstream(path / "data" / "stats" / ("Stats" + std::to_string(i) + ".asset.json"))
-                << R"({"type": "BenchStats", "fields": {"level": )" << i
-                << R"(, "multiplier": 1.05, "title": "Stats", "home": {"x": 1, "y": 2, "z": 3}, )"
-                << R"("damage": {"Min": 2, "Max": 8}, "history": [1, 2, 3], "bonus": {"asset": "Stats)"
-                << (i + 1) % 500 << R"("}}})";
-        }
-        std::string objects;
-        for (int tree = 0; tree < 200; ++tree) {
-            const std::string root = "Tree" + std::to_string(tree);
-            const std::string stats = "Stats" + std::to_string(tree % 500);
-            std::string children;
-            for (int c = 0; c < 9; ++c) {
-                const std::string name = "Leaf" + std::to_string(c);
-                children += (c > 0 ? ", " : "") + Node(name, root + "/" + name, root, stats, "");
-            }
-            objects += (tree > 0 ? ", " : "") + Node(root, root, root, stats, children);
-        }
-        std::ofstream(path / "scenes" / "Field.scene.json") << R"({"objects": [)" << objects << "]}";
-        std::ofstream(path / "scenes" / "build.json") << R"({"scenes": ["Field"]})";
-        return path;
-    }();
-    return folder;
+    static const ScratchFolder folder{WriteBenchProject()};
+    return folder.path;
 }
 
 void BM_LoadProject(benchmark::State& state) {

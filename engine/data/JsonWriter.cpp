@@ -15,11 +15,13 @@ void JsonWriter::BeforeValue() {
     if (needComma_) {
         *out_ += ',';
     }
-    NewLine();
+    if (depth_ > 0) {
+        NewLine();
+    }
 }
 
 void JsonWriter::NewLine() {
-    if (indent_ > 0 && depth_ > 0) {
+    if (indent_ > 0) {
         *out_ += '\n';
         out_->append(static_cast<size_t>(depth_ * indent_), ' ');
     }

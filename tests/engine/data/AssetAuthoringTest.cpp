@@ -41,7 +41,13 @@ TEST_F(AssetAuthoringTest, ANewAssetHasTheDefaultsAndLoads) {
     EXPECT_EQ(path, project / "data" / "TestAsset.asset.json");
     const auto named = AssetAuthoring::WriteNewAsset(project, "Tests/Derived", "Spark", "sparks");
     EXPECT_EQ(named, project / "data" / "sparks" / "Spark.asset.json");
-    EXPECT_NE(engine::ReadTextFile(named).find("\"type\": \"DerivedAsset\""), std::string::npos);
+    const std::string text = engine::ReadTextFile(named);
+    EXPECT_TRUE(
+        text.starts_with("{\n    \"type\": \"DerivedAsset\",\n    \"fields\": {\n        \"flag\": false,\n"))
+        << text;
+    EXPECT_NE(text.find("\n        \"numbers\": [],\n"), std::string::npos);
+    EXPECT_NE(text.find("\n        \"other\": null,\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n        \"extra\": 0\n    }\n}\n")) << text;
 
     EXPECT_EQ(engine::ProjectLoader::Check(engine::ProjectLoader::ReadSources(project)),
               std::vector<std::string>{});
