@@ -39,8 +39,10 @@ dtCrowdAgentParams ParametersOf(NavMeshAgent& agent) {
     params.collisionQueryRange = agent.Radius() * 4.0f;
     params.pathOptimizationRange = agent.Radius() * 30.0f;
     params.separationWeight = 2.0f;
+    // No straightening of the way by sight lines every frame (an eighth of the crowd's time): the corners
+    // are pulled tight through the way's polygons anyway, and the periodic topology check mends detours.
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+                         DT_CROWD_OPTIMIZE_TOPO;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
     params.userData = &agent;

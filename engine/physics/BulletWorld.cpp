@@ -102,6 +102,19 @@ bool PairHas(uint64_t key, int32_t id) {
     return static_cast<uint32_t>(key >> 32) == target || static_cast<uint32_t>(key) == target;
 }
 
+struct WorldBox {
+    glm::vec3 low;
+    glm::vec3 high;
+};
+
+// The proxy's box where it stands now (Bullet's own lags a step behind a moving body).
+WorldBox BoxOf(const PhysicsProxy& proxy) {
+    btVector3 low;
+    btVector3 high;
+    proxy.data.shape->getAabb(proxy.object->getWorldTransform(), low, high);
+    return {ToGlm(low), ToGlm(high)};
+}
+
 struct WorldPose {
     glm::vec3 position;
     glm::quat rotation;
@@ -492,6 +505,10 @@ void BulletWorld::Configure(PhysicsProxy& proxy) {
 void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
     const int group = GroupOf(proxy);
     world_->addRigidBody(proxy.object.get(), group, MaskOf(group));
+    if (proxy.collider != nullptr) {
+        const WorldBox box = BoxOf(proxy);
+        rayGrid_.Insert(proxy, box.low, box.high);
+    }
     // Solid colliders that nothing moves may sleep; everything else must stay awake to see its contacts.
     const bool resting = proxy.body == nullptr && !proxy.selfMoved && !proxy.trigger;
     if (!resting) {
@@ -501,6 +518,7 @@ void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
 }
 
 void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
+    rayGrid_.Remove(proxy);
     if (proxy.object != nullptr && proxy.object->isInWorld()) {
         world_->removeRigidBody(proxy.object.get());
     }
@@ -532,6 +550,14 @@ void BulletWorld::Place(PhysicsProxy& proxy, const ShapePose& pose) {
     proxy.object->setInterpolationWorldTransform(transform);
     if (proxy.object->isInWorld()) {
         world_->updateSingleAabb(proxy.object.get());
+    }
+    MoveInGrid(proxy);
+}
+
+void BulletWorld::MoveInGrid(PhysicsProxy& proxy) {
+    if (proxy.cells.listed) {
+        const WorldBox box = BoxOf(proxy);
+        rayGrid_.Move(proxy, box.low, box.high);
     }
 }
 
@@ -587,6 +613,7 @@ void BulletWorld::WriteBack() {
         transform.SetPositionAndRotation(pose.position - pose.rotation * proxy.shape.center, pose.rotation);
         proxy.writtenPosition = transform.GetPosition();
         proxy.writtenRotation = transform.GetRotation();
+        MoveInGrid(proxy);
         proxy.body->velocity_ = ToGlm(proxy.object->getLinearVelocity());
         proxy.body->angularVelocity_ = ToGlm(proxy.object->getAngularVelocity());
     }
@@ -639,18 +666,32 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
         return false;
     }
     const glm::vec3 unit = direction / length;
-    // An unlimited ray ends where the world's contents end.
+    // Only the stretch of the ray inside the box of the world's contents can meet anything.
     btVector3 worldMin;
     btVector3 worldMax;
     broadphase_->getBroadphaseAabb(worldMin, worldMax);
-    const glm::vec3 farCorner =
-        glm::max(glm::abs(ToGlm(worldMin) - origin), glm::abs(ToGlm(worldMax) - origin));
-    const float reach = std::min(maxDistance, glm::length(farCorner) + 1.0f);
+    float start = 0.0f;
+    float end = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (unit[i] == 0.0f) {
+            if (origin[i] < worldMin[i] || origin[i] > worldMax[i]) {
+                return false;
+            }
+            continue;
+        }
+        const float a = (worldMin[i] - origin[i]) / unit[i];
+        const float b = (worldMax[i] - origin[i]) / unit[i];
+        start = std::max(start, std::min(a, b));
+        end = std::min(end, std::max(a, b));
+    }
+    if (start > end) {
+        return false;
+    }
 
-    float best = reach;
+    float best = end;
     const PhysicsProxy* nearest = nullptr;
     glm::vec3 normal{0.0f};
-    TraceRay(origin, unit, best, [&](const PhysicsProxy& proxy) {
+    rayGrid_.Trace(origin, unit, start, end, best, [&](const PhysicsProxy& proxy) {
         RayEntry entry;
         if (Selectable(proxy, mask, triggers) && RayProxy(proxy, origin, unit, best, entry)) {
             best = entry.distance;
@@ -668,86 +709,17 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
     return true;
 }
 
-template <typename Visit>
-void BulletWorld::TraceRay(const glm::vec3& origin, const glm::vec3& direction, const float& best,
-                           Visit visit) const {
-    // Front to back through both trees of the broadphase, passing over every box that begins beyond the
-    // nearest hit so far: a ray that meets something near never looks at the far side of the level.
-    btVector3 inverse;
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
-    }
-    const btVector3 start = ToBullet(origin);
-    // The slabs of all three axes at once, in Bullet's vector registers.
-    auto entry = [&](const btDbvtNode& node, float& enter) {
-        btVector3 near = (node.volume.Mins() - start) * inverse;
-        btVector3 far = (node.volume.Maxs() - start) * inverse;
-        const btVector3 low = near;
-        near.setMin(far);
-        far.setMax(low);
-        enter = std::max(std::max(near.x(), near.y()), std::max(near.z(), 0.0f));
-        return enter <= std::min(std::min(far.x(), far.y()), std::min(far.z(), best));
-    };
-    for (const btDbvt& tree : broadphase_->m_sets) {
-        float enter = 0.0f;
-        if (tree.m_root == nullptr || !entry(*tree.m_root, enter)) {
-            continue;
-        }
-        rayStack_.clear();
-        rayStack_.push_back({tree.m_root, enter});
-        while (!rayStack_.empty()) {
-            const RayStep step = rayStack_.back();
-            rayStack_.pop_back();
-            if (step.enter > best) {
-                continue;
-            }
-            if (step.node->isleaf()) {
-                const auto* leaf = static_cast<const btBroadphaseProxy*>(step.node->data);
-                visit(ProxyOf(static_cast<const btCollisionObject*>(leaf->m_clientObject)));
-                continue;
-            }
-            RayStep children[2];
-            int count = 0;
-            for (const btDbvtNode* child : step.node->childs) {
-                if (entry(*child, enter)) {
-                    children[count++] = {child, enter};
-                }
-            }
-            if (count == 2 && children[0].enter < children[1].enter) {
-                std::swap(children[0], children[1]); // the nearer one on top
-            }
-            for (int i = 0; i < count; ++i) {
-                rayStack_.push_back(children[i]);
-            }
-        }
-    }
-}
-
 void BulletWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, TriggerQuery triggers,
                                 std::vector<Collider*>& results) const {
     results.clear();
     if (!IsFinite(center) || !(radius >= 0.0f) || std::isinf(radius)) {
         return;
     }
-    struct Candidates final : btBroadphaseAabbCallback {
-        Candidates(const glm::vec3& c, float r, LayerMask m, TriggerQuery t, std::vector<Collider*>& out)
-            : center(c), radius(r), mask(m), triggers(t), results(out) {}
-        bool process(const btBroadphaseProxy* candidate) override {
-            const PhysicsProxy& proxy =
-                ProxyOf(static_cast<const btCollisionObject*>(candidate->m_clientObject));
-            if (Selectable(proxy, mask, triggers) && SphereTouches(proxy, center, radius)) {
-                results.push_back(proxy.collider);
-            }
-            return true;
+    rayGrid_.Gather(center - glm::vec3(radius), center + glm::vec3(radius), [&](const PhysicsProxy& proxy) {
+        if (Selectable(proxy, mask, triggers) && SphereTouches(proxy, center, radius)) {
+            results.push_back(proxy.collider);
         }
-        glm::vec3 center;
-        float radius;
-        LayerMask mask;
-        TriggerQuery triggers;
-        std::vector<Collider*>& results;
-    } candidates(center, radius, mask, triggers, results);
-    broadphase_->aabbTest(ToBullet(center - glm::vec3(radius)), ToBullet(center + glm::vec3(radius)),
-                          candidates);
+    });
 }
 
 bool BulletWorld::Sweep(const PhysicsProxy& self, const glm::vec3& from, const glm::vec3& to,

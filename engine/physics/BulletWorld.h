@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RayGrid.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <memory>
@@ -44,6 +45,8 @@ struct PhysicsProxy {
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     ShapeData data;
     std::unique_ptr<btRigidBody> object;
+    GridCells cells;       // where the ray grid lists it
+    uint64_t rayTrace = 0; // the last ray that tried it
 };
 
 // A new contact between two colliders, at least one a trigger; first has the lower instance id.
@@ -105,13 +108,9 @@ private:
     void AddToWorld(PhysicsProxy& proxy);
     void RemoveFromWorld(PhysicsProxy& proxy);
     void ForgetPairs(int32_t colliderId);
+    void MoveInGrid(PhysicsProxy& proxy);
     void WriteBack();
     void CollectTriggerPairs();
-    // Calls back for every proxy whose box the ray enters before `best`, nearest boxes first; the callback
-    // may lower `best`.
-    template <typename Visit>
-    void TraceRay(const glm::vec3& origin, const glm::vec3& direction, const float& best, Visit visit) const;
-
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -129,11 +128,7 @@ private:
     std::vector<uint64_t> touching_; // keys of the trigger pairs touching after the last step, sorted
     std::vector<uint64_t> nextTouching_;
     std::vector<TriggerPair> newContacts_;
-    struct RayStep {
-        const btDbvtNode* node;
-        float enter;
-    };
-    mutable std::vector<RayStep> rayStack_;
+    RayGrid rayGrid_;
 };
 
 } // namespace engine::detail

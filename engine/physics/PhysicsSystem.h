@@ -50,7 +50,7 @@ public:
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  LayerMask mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide);
     // Replaces the list with every collider on the layers of the mask that the sphere touches, in the
-    // broadphase's order; returns how many.
+    // same order for the same world; returns how many. They stand until the end of the frame at least.
     size_t OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
                          LayerMask mask = kAllLayers, TriggerQuery triggers = TriggerQuery::Collide);
 

@@ -4,6 +4,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PlaneCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <cmath>
@@ -201,6 +202,29 @@ TEST_F(Queries, MovedReparentedAndActivatedObjectsAreFoundWhereTheyStand) {
     EXPECT_FALSE(Physics().Raycast({10, 0, 0}, {0, 0, 1}, hit));
     parent.SetActive(true);
     ASSERT_TRUE(Physics().Raycast({10, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(Queries, FindsCollidersWhereverTheyMovedAndFromFarAway) {
+    Add<PlaneCollider>(Place("Ground", {0, 0, 0})).SetSize({400, 400});
+    SceneObject& ball = Sphere("Ball", {0, 1, 0});
+    RigidBody& body = Add<RigidBody>(ball);
+    body.SetUseGravity(false);
+    body.SetVelocity({30, 0, 10});
+    runtime.StepSeconds(2.0); // sixty metres on
+    const glm::vec3 at = ball.GetTransform().GetPosition();
+    ASSERT_GT(at.x, 50.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast(at + glm::vec3(0, 10, 0), {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->GetObject().GetName(), "Ball");
+    ASSERT_TRUE(Physics().Raycast(at - glm::vec3(1000, 0, 0), {1, 0, 0}, hit)); // from far outside the level
+    EXPECT_EQ(hit.collider->GetObject().GetName(), "Ball");
+    EXPECT_NEAR(hit.distance, 999.5f, 0.01f);
+    EXPECT_FALSE(Physics().Raycast({0, 1, 0}, {0, 0, 1}, hit)); // nothing left where it started
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics().OverlapSphere(at, 0.6f, found), 1u);
+    EXPECT_EQ(found[0]->GetObject().GetName(), "Ball");
+    EXPECT_EQ(Physics().OverlapSphere({0, 1, 0}, 0.6f, found), 0u);
+    EXPECT_EQ(Physics().OverlapSphere({0, 1, 0}, 1.0f, found), 1u); // down to the ground
 }
 
 TEST_F(Queries, UndefinedInputsMeetNothing) {
