@@ -3,7 +3,7 @@
 // active and enabled it stands in the physics world; a rigid body on the same object simulates it, otherwise
 // it stays where its object puts it.
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {

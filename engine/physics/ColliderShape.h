@@ -2,7 +2,7 @@
 // What a collider is, as the physics system sees it: a primitive or a triangle mesh placed in its object's
 // space with the object's scale already applied. Colliders describe themselves with it; the system builds its
 // simulation shapes and answers queries from it.
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>

@@ -2,6 +2,7 @@
 // The physics module's hook into the frame: a Bullet world stepped in every fixed step, trigger contacts
 // reported after the step, and the ray and sphere queries.
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/PhysicsSettings.h"
 
@@ -49,6 +50,11 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  LayerMask mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide);
+    // The same along a ray, such as a camera makes from a screen point.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+                 LayerMask mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide) {
+        return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
+    }
     // Replaces the list with every collider on the layers of the mask that the sphere touches, in the
     // same order for the same world; returns how many. They stand until the end of the frame at least.
     size_t OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,

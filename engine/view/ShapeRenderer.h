@@ -3,7 +3,7 @@
 // in the object's own space: the box's size, the sphere's and capsule's radius, the capsule's height along
 // its local Y, and the plane's size on X and Z (it faces +Y).
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h" // one box type for colliders and meshes alike
+#include "engine/core/Bounds.h" // one box type for colliders and meshes alike
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>

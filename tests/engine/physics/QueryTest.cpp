@@ -121,6 +121,8 @@ TEST_F(Queries, MaximumDistanceLimitsTheRay) {
     EXPECT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, 9.5f));
     EXPECT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    EXPECT_FALSE(Physics().Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, 9.0f)) << "a camera's ray works the same";
+    EXPECT_TRUE(Physics().Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, 9.5f));
 }
 
 TEST_F(Queries, LayerMaskPicksTheLayers) {
