@@ -77,7 +77,8 @@ void JsonWriter::Bool(bool value) {
     needComma_ = true;
 }
 
-void JsonWriter::Int(int64_t value) {
+template <typename Integer>
+void JsonWriter::Whole(Integer value) {
     BeforeValue();
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -85,13 +86,9 @@ void JsonWriter::Int(int64_t value) {
     needComma_ = true;
 }
 
-void JsonWriter::UInt(uint64_t value) {
-    BeforeValue();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_->append(buffer, result.ptr);
-    needComma_ = true;
-}
+void JsonWriter::Int(int64_t value) { Whole(value); }
+
+void JsonWriter::UInt(uint64_t value) { Whole(value); }
 
 void JsonWriter::Float(float value) {
     if (std::isnan(value)) {

@@ -27,6 +27,8 @@ public:
     void String(std::string_view text);
 
 private:
+    template <typename Integer>
+    void Whole(Integer value);
     void Open(char bracket);
     void Close(char bracket);
     void BeforeValue();
