@@ -2,10 +2,10 @@
 #include "engine/core/FileSystem.h"
 
 #include "engine/core/Error.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -13,12 +13,7 @@ using engine::FileSystem;
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("runewake-fs-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        FileSystem::CreateDirectories(folder_.string());
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { folder_ = testsupport::ScratchFolder("file-system"); }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
     std::filesystem::path folder_;
 };

@@ -106,16 +106,6 @@ const engine::DataAsset& SaveSet::Asset(size_t file) const {
     return file % 2 == 0 ? static_cast<const engine::DataAsset&>(stats[file / 2]) : bonuses[file / 2];
 }
 
-std::filesystem::path ScratchFolder(const std::string& name) {
-    const char* root = std::getenv("RUNEWAKE_TEST_TMP");
-    const std::filesystem::path folder =
-        std::filesystem::path(root != nullptr ? root : std::filesystem::temp_directory_path().string()) /
-        "game" / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;

@@ -4,6 +4,7 @@
 // directory for it.
 #include "engine/data/DataAsset.h"
 #include "engine/data/TypeRegistry.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <array>
 #include <cstdint>
@@ -60,8 +61,7 @@ private:
     const engine::DataAsset& Asset(size_t file) const;
 };
 
-// An empty folder of its own for this process and name, under the tests' scratch directory.
-std::filesystem::path ScratchFolder(const std::string& name);
+using testsupport::ScratchFolder;
 std::string ReadFile(const std::filesystem::path& path);
 
 } // namespace savetest
