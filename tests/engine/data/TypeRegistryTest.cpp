@@ -1,6 +1,7 @@
 #include "DataTestTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "tests/support/FieldNames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ protected:
 TEST_F(TypeRegistryTest, FieldsComeInDeclaredOrderBaseFirst) {
     const engine::TypeInfo* derived = registry.Of<DerivedAsset>();
     ASSERT_NE(derived, nullptr);
-    std::vector<std::string> names;
-    for (const engine::FieldInfo* field : derived->AllFields()) {
-        names.push_back(field->name);
-    }
+    const std::vector<std::string> names = testsupport::FieldNames(*derived);
     const std::vector<std::string> expected{
         "flag", "count",   "size",  "speed", "title", "mode",  "range",  "offset",   "color",   "turn",
         "band", "numbers", "bands", "grid",  "names", "other", "prefab", "anything", "changed", "extra"};

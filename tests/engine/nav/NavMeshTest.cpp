@@ -1,6 +1,7 @@
 #include "NavScene.h"
 #include "engine/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
+#include "tests/support/FieldNames.h"
 
 using namespace engine;
 
@@ -128,10 +129,7 @@ TEST(NavTypes, EveryComponentIsRegisteredWithItsFields) {
              {"NavigationStatic", {"shape", "center", "size", "vertices", "indices", "walkable"}}}) {
         const TypeInfo* type = registry.Find(expected.type);
         ASSERT_NE(type, nullptr) << expected.type;
-        std::vector<std::string> names;
-        for (const FieldInfo* field : type->AllFields()) {
-            names.push_back(field->name);
-        }
+        const std::vector<std::string> names = testsupport::FieldNames(*type);
         EXPECT_EQ(names, expected.fields) << expected.type;
     }
 }

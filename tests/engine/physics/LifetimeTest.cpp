@@ -9,6 +9,7 @@
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/FieldNames.h"
 
 using namespace engine;
 
@@ -142,10 +143,7 @@ TEST(PhysicsTypes, EveryComponentIsRegisteredWithItsFields) {
              {"PhysicsSettings", {"gravity", "layers"}}}) {
         const TypeInfo* type = registry.Find(expected.type);
         ASSERT_NE(type, nullptr) << expected.type;
-        std::vector<std::string> names;
-        for (const FieldInfo* field : type->AllFields()) {
-            names.push_back(field->name);
-        }
+        const std::vector<std::string> names = testsupport::FieldNames(*type);
         EXPECT_EQ(names, expected.fields) << expected.type;
     }
 }

@@ -1,6 +1,7 @@
 // The view and interface types as scene data sees them: names, bases and fields in declared order.
 #include "engine/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
+#include "tests/support/FieldNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -48,10 +49,7 @@ TEST(ViewTypesTest, EveryTypeHasItsBaseAndItsFieldsInDeclaredOrder) {
         EXPECT_FALSE(info->isAbstract);
         ASSERT_NE(info->base, nullptr);
         EXPECT_EQ(info->base->name, c.base);
-        std::vector<std::string> fields;
-        for (const FieldInfo* field : info->AllFields()) {
-            fields.push_back(field->name);
-        }
+        const std::vector<std::string> fields = testsupport::FieldNames(*info);
         EXPECT_EQ(fields, c.fields);
     }
     EXPECT_NE(registry.Find("ImpulseSource")->FindOperation("GenerateImpulse"), nullptr);

@@ -1,5 +1,6 @@
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
+#include "tests/support/FieldNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -55,10 +56,7 @@ TEST(CoreFrameworkTypes, EveryTypeHasItsFieldsInDeclaredOrderAndItsMenuEntry) {
         SCOPED_TRACE(c.type);
         const engine::TypeInfo* info = registry.Find(c.type);
         ASSERT_NE(info, nullptr);
-        std::vector<std::string> fields;
-        for (const engine::FieldInfo* field : info->AllFields()) {
-            fields.push_back(field->name);
-        }
+        const std::vector<std::string> fields = testsupport::FieldNames(*info);
         EXPECT_EQ(fields, c.fields);
         if (c.fileName == nullptr) {
             EXPECT_FALSE(info->menu.has_value());

@@ -6,6 +6,7 @@
 #include "src/core/RegisterStateMachineBases.h"
 #include "src/core/SubState.h"
 #include "src/core/SuperState.h"
+#include "tests/support/FieldNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -57,10 +58,7 @@ TEST(StateBases, EachDriverRegistersItsBasesWithTheirSettings) {
     for (const auto& [name, expected] : cases) {
         const engine::TypeInfo* info = registry.Find(name);
         ASSERT_NE(info, nullptr) << name;
-        std::vector<std::string> fields;
-        for (const engine::FieldInfo* field : info->AllFields()) {
-            fields.push_back(field->name);
-        }
+        const std::vector<std::string> fields = testsupport::FieldNames(*info);
         EXPECT_EQ(fields, expected) << name;
     }
     EXPECT_FALSE(registry.Find("SuperState<Driver>")->isAbstract);

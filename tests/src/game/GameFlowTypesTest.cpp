@@ -1,6 +1,7 @@
 // Every game-flow type is registered with its serialized fields in declared order.
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
+#include "tests/support/FieldNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -28,10 +29,7 @@ TEST(GameFlowTypes, EveryTypeHasItsFieldsInDeclaredOrder) {
         const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(c.type);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->category, engine::TypeCategory::Component);
-        std::vector<std::string> fields;
-        for (const engine::FieldInfo* field : info->AllFields()) {
-            fields.push_back(field->name);
-        }
+        const std::vector<std::string> fields = testsupport::FieldNames(*info);
         EXPECT_EQ(fields, c.fields);
     }
     const engine::TypeInfo* fill = engine::TypeRegistry::Instance().Find("ImageFillSetter");
