@@ -30,23 +30,12 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
         .Field("cullingMask", &Camera::cullingMask);
 }
 
-// At shutdown objects go without their disable step: leave the system's list here too.
-Camera::~Camera() {
-    if (registered_) {
-        OnDisable();
-    }
-}
-
 void Camera::OnEnable() {
-    GetObject().GetRuntime().GetSystem<ViewSystem>().Register(*this);
-    registered_ = true;
+    listing_.Join(*this, GetObject().GetRuntime().GetSystem<ViewSystem>());
 }
 
 void Camera::OnDisable() {
-    if (ViewSystem* system = GetObject().GetRuntime().FindSystem<ViewSystem>()) {
-        system->Unregister(*this);
-    }
-    registered_ = false;
+    listing_.Leave();
 }
 
 Camera* Camera::FindByTag(std::string_view tag) {

@@ -4,6 +4,7 @@
 // the origin at the bottom left. Cameras are found by the tag of their object ("MainCamera", "UICamera").
 #include "engine/core/Ray.h"
 #include "engine/ui/CanvasCamera.h"
+#include "engine/view/ViewSystem.h"
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -24,8 +25,6 @@ enum class CameraClearFlags : int32_t { SolidColor = 0, DepthOnly = 1 };
 class Camera final : public CanvasCamera {
 public:
     static void Reflect(TypeBuilder<Camera>& type);
-
-    ~Camera() override;
 
     float fieldOfView = 60.0f; // degrees, vertical
     float nearClipPlane = 0.3f;
@@ -69,7 +68,7 @@ private:
     // The direction through the pixel in the camera's own space, with a forward component of 1.
     glm::vec3 LocalDirection(glm::vec2 pixel) const;
 
-    bool registered_ = false;
+    ViewListing<Camera> listing_;
 };
 
 } // namespace engine

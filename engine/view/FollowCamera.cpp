@@ -16,23 +16,12 @@ void FollowCamera::Reflect(TypeBuilder<FollowCamera>& type) {
         .Field("impulseGain", &FollowCamera::impulseGain);
 }
 
-// At shutdown objects go without their disable step: leave the system's list here too.
-FollowCamera::~FollowCamera() {
-    if (registered_) {
-        OnDisable();
-    }
-}
-
 void FollowCamera::OnEnable() {
-    GetObject().GetRuntime().GetSystem<ViewSystem>().Register(*this);
-    registered_ = true;
+    listing_.Join(*this, GetObject().GetRuntime().GetSystem<ViewSystem>());
 }
 
 void FollowCamera::OnDisable() {
-    if (ViewSystem* system = GetObject().GetRuntime().FindSystem<ViewSystem>()) {
-        system->Unregister(*this);
-    }
-    registered_ = false;
+    listing_.Leave();
 }
 
 void FollowCamera::UpdatePose() {

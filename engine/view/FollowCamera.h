@@ -6,6 +6,7 @@
 // with the shake of camera impulses added on top. Without a target it hands on its own pose.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/view/ViewSystem.h"
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -20,8 +21,6 @@ class Transform;
 class FollowCamera final : public Component {
 public:
     static void Reflect(TypeBuilder<FollowCamera>& type);
-
-    ~FollowCamera() override;
 
     float fieldOfView = 60.0f;
     Handle<Transform> follow;
@@ -39,7 +38,7 @@ protected:
     void OnDisable() override;
 
 private:
-    bool registered_ = false;
+    ViewListing<FollowCamera> listing_;
 };
 
 } // namespace engine

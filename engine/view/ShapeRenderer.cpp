@@ -21,23 +21,12 @@ void ShapeRenderer::Reflect(TypeBuilder<ShapeRenderer>& type) {
         .Field("height", &ShapeRenderer::height);
 }
 
-// At shutdown objects go without their disable step: leave the system's list here too.
-ShapeRenderer::~ShapeRenderer() {
-    if (registered_) {
-        OnDisable();
-    }
-}
-
 void ShapeRenderer::OnEnable() {
-    GetObject().GetRuntime().GetSystem<ViewSystem>().Register(*this);
-    registered_ = true;
+    listing_.Join(*this, GetObject().GetRuntime().GetSystem<ViewSystem>());
 }
 
 void ShapeRenderer::OnDisable() {
-    if (ViewSystem* system = GetObject().GetRuntime().FindSystem<ViewSystem>()) {
-        system->Unregister(*this);
-    }
-    registered_ = false;
+    listing_.Leave();
 }
 
 glm::vec3 ShapeRenderer::LocalExtents() const {

@@ -2,8 +2,9 @@
 // A stand-in mesh: a box, sphere, capsule or plane of one colour, drawn lit at its object's pose. Sizes are
 // in the object's own space: the box's size, the sphere's and capsule's radius, the capsule's height along
 // its local Y, and the plane's size on X and Z (it faces +Y).
-#include "engine/core/Component.h"
 #include "engine/core/Bounds.h" // one box type for colliders and meshes alike
+#include "engine/core/Component.h"
+#include "engine/view/ViewSystem.h"
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -21,7 +22,6 @@ public:
     static void Reflect(TypeBuilder<ShapeRenderer>& type);
 
     ShapeRenderer() = default;
-    ~ShapeRenderer() override;
 
     ShapeKind shape = ShapeKind::Box;
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
@@ -47,7 +47,7 @@ protected:
     void OnDisable() override;
 
 private:
-    bool registered_ = false;
+    ViewListing<ShapeRenderer> listing_;
 };
 
 } // namespace engine

@@ -55,4 +55,31 @@ private:
     std::vector<Impulse> impulses_;
 };
 
+// A component's place in one of the view system's lists: taken while the component is enabled, given up when
+// it is disabled or freed (shutdown frees components without their disable step).
+template <typename T>
+class ViewListing {
+public:
+    ViewListing() = default;
+    ViewListing(const ViewListing&) = delete;
+    ViewListing& operator=(const ViewListing&) = delete;
+    ~ViewListing() { Leave(); }
+
+    void Join(T& member, ViewSystem& system) {
+        system.Register(member);
+        member_ = &member;
+        system_ = &system;
+    }
+    void Leave() {
+        if (system_ != nullptr) {
+            system_->Unregister(*member_);
+            system_ = nullptr;
+        }
+    }
+
+private:
+    T* member_ = nullptr;
+    ViewSystem* system_ = nullptr;
+};
+
 } // namespace engine
