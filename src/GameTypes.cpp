@@ -16,6 +16,12 @@ void RegisterGameTypes() {
     // In subsystem order: a later subsystem's types may derive from an earlier one's.
     RegisterCoreFrameworkTypes(registry);
     RegisterGameFlowTypes(registry);
+    RegisterPlayerControlTypes(registry);
+    RegisterPlayerBodyTypes(registry);
+    RegisterSpellTypes(registry);
+    RegisterHitDeliveryTypes(registry);
+    RegisterMonsterTypes(registry);
+    RegisterSpawningTypes(registry);
 }
 
 } // namespace game
