@@ -181,8 +181,9 @@ TEST_F(PoolScene, LifeTimeZeroShowsAndReturnsTheItemWithinTheRelease) {
 TEST_F(PoolScene, ACancelFromTheItemsOwnEnableStepReachesOnlyThePreviousOuting) {
     templateItem->GetObject().AddComponent<CancelOnEnable>();
     ObjectPool& pool = MakePool(1, 0.5f);
-    PooledObject& item = Release(pool);
-    EXPECT_TRUE(item.GetObject().ActiveSelf()) << "the first outing had no earlier one to cancel";
+    pool.Release(*root);
+    ASSERT_EQ(root->ChildCount(), 1u) << "the first outing had no earlier one to cancel";
+    const PooledObject& item = *pool.pooledObjects.begin()->second;
     runtime.StepFrames(29);
     EXPECT_TRUE(item.GetObject().ActiveSelf()) << "its wait runs its full time";
     runtime.StepFrames(2);
