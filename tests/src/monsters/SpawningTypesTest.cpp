@@ -1,0 +1,31 @@
+// Every spawning, targeting and monster-caster type is registered with its serialized fields in declared
+// order.
+#include "engine/data/TypeRegistry.h"
+#include "src/GameTypes.h"
+#include "tests/support/FieldNames.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(SpawningTypes, EveryTypeHasItsFieldsInDeclaredOrder) {
+    const struct {
+        const char* type;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"AICaptain", {"_brain", "levelUpEvent"}},
+        {"Brain", {"GethitTarget"}},
+    };
+    game::RegisterGameTypes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(c.type);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->category, engine::TypeCategory::Component);
+        EXPECT_EQ(testsupport::FieldNames(*info), c.fields);
+    }
+}
+
+} // namespace
