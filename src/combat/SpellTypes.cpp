@@ -1,6 +1,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
 #include "src/combat/DamageRoll.h"
+#include "src/combat/SpellButton.h"
 
 namespace game {
 
@@ -8,6 +9,7 @@ namespace game {
 void RegisterSpellTypes(engine::TypeRegistry& registry) {
     using namespace Core::Player::Spell;
     registry.Register<Damage>("Damage", &Damage::Reflect);
+    registry.Register<SpellButton, engine::Component>("SpellButton", &SpellButton::Reflect);
 }
 
 } // namespace game
