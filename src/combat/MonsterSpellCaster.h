@@ -2,6 +2,7 @@
 // The caster component that every monster carries: whether it fights in melee or at range, and the point
 // under which a ranged monster's projectile is released.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
@@ -11,6 +12,7 @@
 class MonsterSpellCaster : public engine::Component {
 public:
     enum class Spec : int32_t { Melee = 0, Range = 1 };
+    friend constexpr engine::EnumRange<Spec> EnumRangeOf(Spec) { return {Spec::Melee, Spec::Range}; }
 
     // The release point, read by the monster projectile pool.
     const engine::Handle<engine::Transform>& castRoot() const { return castRoot_; }
