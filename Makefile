@@ -3,12 +3,11 @@ PRESET ?= default
 BUILD := build
 ARGS ?=
 
-# With no display the game runs headless for a minute of game time and prints its log.
-ifeq ($(strip $(DISPLAY)$(WAYLAND_DISPLAY)),)
-RUN_DEFAULTS := --headless --seconds 60
-endif
+# `make run` builds only what it runs. Without a display the game itself runs headless for a minute of game
+# time, so the options given in ARGS are the only ones passed.
+RUN_TARGETS := runewake runewake-asset
 
-.PHONY: deps configure build run test asan bench fuzz format clean
+.PHONY: deps configure build build-run run test asan bench fuzz format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -19,8 +18,11 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
-	$(BUILD)/app/runewake $(RUN_DEFAULTS) $(ARGS)
+build-run: configure
+	@cmake --build --preset $(PRESET) --target $(RUN_TARGETS)
+
+run: build-run
+	$(BUILD)/app/runewake $(ARGS)
 
 test: build
 	ctest --preset $(PRESET)
@@ -36,6 +38,9 @@ fuzz: deps
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+format-check:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz

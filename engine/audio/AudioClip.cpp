@@ -115,8 +115,8 @@ std::shared_ptr<const AudioSamples> AudioClip::LoadWav() const {
     // SDL turns the data into floats of one or two channels at the file's own rate...
     const int channels = std::min<int>(wav.channels, 2);
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, channels,
-                          wav.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, channels, wav.freq) <
+        0) {
         throw ArgumentError(where + ": its sample format cannot be converted: " + SDL_GetError());
     }
     const int growth = std::max(convert.len_mult, 1);

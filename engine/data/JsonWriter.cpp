@@ -86,9 +86,13 @@ void JsonWriter::Whole(Integer value) {
     needComma_ = true;
 }
 
-void JsonWriter::Int(int64_t value) { Whole(value); }
+void JsonWriter::Int(int64_t value) {
+    Whole(value);
+}
 
-void JsonWriter::UInt(uint64_t value) { Whole(value); }
+void JsonWriter::UInt(uint64_t value) {
+    Whole(value);
+}
 
 void JsonWriter::Float(float value) {
     if (std::isnan(value)) {

@@ -424,7 +424,8 @@ void InputSystem::FinishClaimedTouches() {
         }
     }
     for (const auto& [touch, claimantId] : finished) {
-        const int id = claimantId; // a plain copy: lambdas cannot capture structured bindings in every compiler
+        const int id =
+            claimantId; // a plain copy: lambdas cannot capture structured bindings in every compiler
         const auto owner = std::find_if(claimants_.begin(), claimants_.end(),
                                         [id](const Claimant& c) { return c.id == id; });
         if (owner == claimants_.end() || !owner->finished) {

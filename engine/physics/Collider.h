@@ -2,8 +2,8 @@
 // The base of every shape that takes part in physics, solid or trigger, on its object's layer. While it is
 // active and enabled it stands in the physics world; a rigid body on the same object simulates it, otherwise
 // it stays where its object puts it.
-#include "engine/core/Component.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Component.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // The physics module's hook into the frame: a Bullet world stepped in every fixed step, trigger contacts
 // reported after the step, and the ray and sphere queries.
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Ray.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/PhysicsSettings.h"
 
 #include <glm/vec3.hpp>

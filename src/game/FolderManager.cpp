@@ -6,6 +6,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/JsonSerializer.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using engine::FileSystem;
 
 namespace {
@@ -31,6 +41,89 @@ const engine::DataAsset& Required(const FolderManager::StatPair::first_type& ass
     }
     throw engine::MissingReferenceError(std::string("FolderManager.SavePlayerStat: the ") + role +
                                         (asset.IsEmpty() ? " is not set" : " was destroyed"));
+}
+
+constexpr const char* kStagingSuffix = ".saving";
+constexpr const char* kUnreadableSuffix = ".unreadable-";
+
+// A file the user made read-only is refused, even though an atomic replace could go past it (and root's
+// permissions always would): the owner's write bit is what the user sets and clears.
+bool IsReadOnly(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 &&
+           ((info.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void RemoveTree(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+[[noreturn]] void ThrowIo(const std::string& what, int error) {
+    throw engine::IoError(what + ": " + std::strerror(error));
+}
+
+// Swaps two folders in one step where the file system can; otherwise moves the staged files over the old
+// ones one by one (each still whole, the set no longer in one step).
+void ReplaceFolder(const std::string& staging, const std::string& folder) {
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0) {
+        return;
+    }
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) {
+        ThrowIo("cannot replace '" + folder + "' with '" + staging + "'", error);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(staging)) {
+        const std::string target = FileSystem::Join(folder, entry.path().filename().string());
+        if (::rename(entry.path().c_str(), target.c_str()) != 0) {
+            ThrowIo("cannot replace '" + target + "'", errno);
+        }
+    }
+    SyncFolder(folder);
+}
+
+// False when the target exists already; nothing is ever renamed over it.
+bool MovedWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+        // A file system without the no-replace rename: check, then move (nothing else writes here).
+        if (std::filesystem::exists(to)) {
+            return false;
+        }
+        if (::rename(from.c_str(), to.c_str()) == 0) {
+            return true;
+        }
+        error = errno;
+    }
+    if (error == EEXIST) {
+        return false;
+    }
+    ThrowIo("cannot move '" + from + "' to '" + to + "'", error);
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return stamp;
 }
 
 } // namespace
@@ -96,9 +189,67 @@ void FolderManager::SaveAsset(const std::string& folder, const std::string& data
     // Producing the text is not guarded: a record that cannot be written stops the caller's save.
     const std::string text = engine::JsonSerializer::ToJson(data);
     try {
-        FileSystem::WriteAllTextAtomically(FilePath(folder, dataName), text);
+        const std::string path = FilePath(folder, dataName);
+        if (IsReadOnly(path)) {
+            throw engine::IoError("'" + path + "' is read-only");
+        }
+        FileSystem::WriteAllTextAtomically(path, text);
     } catch (const engine::Error& error) {
         // The save goes on with its other files; the previous file, if any, is still whole.
         engine::Log::Error(std::string("DATA SAVE FAILED:") + error.what());
+    }
+}
+
+std::string FolderManager::BeginSave(const std::string& folderName) {
+    const std::string stagingName = folderName + kStagingSuffix;
+    const std::string staging = FolderPath(stagingName);
+    // What a killed save left behind is never committed: start from an empty folder.
+    RemoveTree(staging);
+    FileSystem::CreateDirectories(staging);
+    return stagingName;
+}
+
+bool FolderManager::CommitSave(const std::string& folderName, const std::string& stagingName,
+                               const std::vector<std::string>& dataNames) {
+    const std::string folder = FolderPath(folderName);
+    const std::string staging = FolderPath(stagingName);
+    const bool replacing = FileSystem::DirectoryExists(folder);
+    bool whole = true;
+    for (const std::string& dataName : dataNames) {
+        if (!FileExists(FilePath(staging, dataName))) {
+            whole = false; // its failed write is logged already
+        } else if (replacing && IsReadOnly(FilePath(folder, dataName))) {
+            engine::Log::Error("DATA SAVE FAILED:'" + FilePath(folder, dataName) + "' is read-only");
+            whole = false;
+        }
+    }
+    try {
+        if (!whole) {
+            throw engine::IoError("the save was not whole; '" + folder + "' keeps the previous save");
+        }
+        if (replacing) {
+            ReplaceFolder(staging, folder);
+        } else if (::rename(staging.c_str(), folder.c_str()) != 0) {
+            ThrowIo("cannot rename '" + staging + "' to '" + folder + "'", errno);
+        }
+        SyncFolder(engine::Runtime::Current().PersistentDataPath());
+    } catch (const engine::Error& error) {
+        engine::Log::Error(std::string("DATA SAVE FAILED:") + error.what());
+        RemoveTree(staging);
+        return false;
+    }
+    RemoveTree(staging); // the previous save, after a swap
+    return true;
+}
+
+std::string FolderManager::MoveAside(const std::string& folderName) {
+    const std::string folder = FolderPath(folderName);
+    const std::string base = folder + kUnreadableSuffix + UtcStamp();
+    for (int attempt = 1;; ++attempt) {
+        const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (MovedWithoutReplacing(folder, target)) {
+            SyncFolder(engine::Runtime::Current().PersistentDataPath());
+            return target;
+        }
     }
 }

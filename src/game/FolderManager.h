@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class FolderManager {
 public:
@@ -29,6 +30,18 @@ public:
     // The text of "<dataName>.json", or none when the folder was missing (it is created then). A file that
     // cannot be read is logged as "data not found <dataName>" and its error rethrown.
     static std::optional<std::string> GetData(const std::string& folderName, const std::string& dataName);
+
+    // A whole save in one step. BeginSave empties a staging folder beside the save folder and returns its
+    // name, for the save operations above; CommitSave then puts it in the save folder's place at once, when
+    // every one of the data names was written and no file of the save folder was made read-only. Otherwise
+    // the previous save stays as it was, and each reason is logged as a failed write. A process killed
+    // at any moment leaves the previous save or the new one, never a mix.
+    static std::string BeginSave(const std::string& folderName);
+    static bool CommitSave(const std::string& folderName, const std::string& stagingName,
+                           const std::vector<std::string>& dataNames);
+    // Renames an unreadable save folder beside itself, to a new name that says so and when (never over
+    // another folder), and returns its new path.
+    static std::string MoveAside(const std::string& folderName);
 
 private:
     // The save folder's path; ArgumentError unless the name is one folder name inside the data directory.

@@ -1,9 +1,45 @@
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
+#include "src/player/PlayerData.h"
+#include "src/player/PlayerDefinition.h"
+#include "src/player/PlayerEventHandler.h"
+#include "src/player/Stat.h"
+#include "src/player/StatBonus.h"
+
+#include <string>
 
 namespace game {
 
+namespace {
+
+// Each bonus kind is its base under its own name and menu entry.
+template <typename TBonus>
+void RegisterBonusKind(engine::TypeRegistry& registry, const std::string& name) {
+    registry.Register<TBonus, Core::Player::Data::StatBonus>(name).Menu("New " + name,
+                                                                        "CORE/Player/Data/StatBonus/" + name);
+}
+
+} // namespace
+
 // Registers the player's body, stats, bonuses, progress record and items.
-void RegisterPlayerBodyTypes(engine::TypeRegistry& /*registry*/) {}
+void RegisterPlayerBodyTypes(engine::TypeRegistry& registry) {
+    using namespace Core::Player;
+    using namespace Core::Player::Data;
+
+    registry.Register<StatBonus, engine::DataAsset>("StatBonus", &StatBonus::Reflect);
+    RegisterBonusKind<AttackDamage>(registry, "AttackDamage");
+    RegisterBonusKind<AttackSpeed>(registry, "AttackSpeed");
+    RegisterBonusKind<CritChance>(registry, "CritChance");
+    RegisterBonusKind<CritRate>(registry, "CritRate");
+    RegisterBonusKind<Data::Health>(registry, "Health");
+    RegisterBonusKind<MagicDamageReduction>(registry, "MagicDamageReduction");
+    RegisterBonusKind<PhysicalDamageReduction>(registry, "PhysicalDamageReduction");
+    registry.Register<Stat, engine::DataAsset>("Stat", &Stat::Reflect);
+    registry.Register<PlayerData, engine::DataAsset>("PlayerData", &PlayerData::Reflect);
+
+    registry.Register<PlayerDefinition, engine::Component>("PlayerDefinition", &PlayerDefinition::Reflect);
+    registry.Register<PlayerEventHandler, engine::Component>("PlayerEventHandler",
+                                                             &PlayerEventHandler::Reflect);
+}
 
 } // namespace game
