@@ -110,6 +110,7 @@ struct PlayerRig {
         body = &player.AddComponent<Core::Player::PlayerDefinition>();
         brain = &player.AddComponent<Brain>();
         fsm = &player.AddComponent<PlayerFsm>();
+        testing_support::SetReference(*brain, "stateMachine", fsm);
         fsm->animator = animator;
         fsm->superStates = {free.get(), combat.get(), dead.get()};
         fsm->currentSuperState = free.get();
