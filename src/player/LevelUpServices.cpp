@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/TypeRegistry.h"
+#include "src/monsters/AICaptain.h"
 
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ void Call(const char* typeName, const char* operationName, engine::ArgumentKind 
 } // namespace
 
 void LevelUpServices::LevelUpPlayer() {
-    Call("AICaptain", "LevelUpPlayer", engine::ArgumentKind::None, nullptr);
+    AICaptain::Instance().LevelUpPlayer();
 }
 
 void LevelUpServices::SpawnPool(int32_t level) {

@@ -1,8 +1,8 @@
 #pragma once
-// The level-up's two calls into the monster side, which the player code cannot include: the captain's
-// "LevelUpPlayer" (it raises the level-up notification) and the factory's "SpawnPool" (the new level's
-// monster groups). Each is the operation of that name on the single-instance service of the registered
-// type "AICaptain" or "MonsterFactory", found or made as the service's own Instance would.
+// The level-up chain's two calls into the monster side, kept in this one place: the captain's
+// LevelUpPlayer (it raises the level-up notification) and the factory's SpawnPool (the new level's monster
+// groups). The factory is reached by its registered type name, through its "SpawnPool" operation, found or
+// made as the service's own Instance would.
 #include <cstdint>
 
 namespace Core::Player::Data {
