@@ -1,0 +1,169 @@
+#include "src/monsters/Monster.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/JsonSerializer.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/task/Delays.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/view/SkinnedMeshRenderer.h"
+#include "src/core/GeneralFunctions.h"
+#include "src/game/AudioManager.h"
+#include "src/monsters/MonsterBaseData.h"
+
+#include <glm/geometric.hpp>
+#include <string>
+
+namespace Core::AI::BASE {
+
+namespace {
+
+// A monster counts as this far from the player from each definition until its first late step.
+constexpr float UnmeasuredDistance = 25.0f;
+constexpr float HomeRadius = 1.0f;
+
+} // namespace
+
+Monster::TransformCenterInfo::TransformCenterInfo(glm::vec3 size, engine::Handle<engine::Transform> bonePoint)
+    : Size(CORE::General::GeneralFunctions::Instance().GetMedianOfVector3(size)), BonePoint(bonePoint) {}
+
+Monster::Monster() = default;
+Monster::~Monster() = default;
+
+void Monster::OnEnable() {
+    if (engine::SceneObject* canvas = _canvas.Get()) {
+        canvas->SetActive(true);
+    }
+    GetTransform().SetParent(nullptr, true);
+    if (!initialized) {
+        Initialize();
+        if (Data_.Get() == nullptr) {
+            return; // not defined and not registered; the next activation reads the record again
+        }
+    }
+    if (isDead) {
+        ReDefine();
+    }
+    isDead = false;
+    initialized = true;
+}
+
+void Monster::OnDisable() {
+    if (Data_.Get() != nullptr) {
+        ReDefine();
+    }
+}
+
+void Monster::LateUpdate() {
+    distanceToPlayer = glm::distance(playerTransform->GetPosition(), GetTransform().GetPosition());
+}
+
+void Monster::Initialize() {
+    collider_ = GetComponent<engine::CapsuleCollider>();
+    audioSource = GetComponent<engine::AudioSource>();
+    if (!GetMonsterData()) {
+        return;
+    }
+    basePoint_ = GetTransform().GetPosition();
+}
+
+bool Monster::GetMonsterData() {
+    const std::string path = folderName + "/" + _name;
+    try {
+        MonsterBaseData& record = engine::AssetDatabase::Current().CreateInstance<MonsterBaseData>();
+        record.ID = record.GetInstanceID();
+        Data_ = &record;
+        const std::optional<std::string> text = engine::Resources::LoadText(path);
+        if (!text) {
+            engine::Log::Error("Failed to load data for " + _name + " in Resources/" + folderName + "/");
+            Data_.Reset();
+            return false;
+        }
+        engine::JsonSerializer::FromJsonOverwrite(*text, record, "Resources/" + path);
+        return true;
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("path not found ") + error.what());
+        throw;
+    }
+}
+
+void Monster::ReDefine() {
+    InBase = true;
+    distanceToPlayer = UnmeasuredDistance;
+    if (engine::CapsuleCollider* capsule = collider_.Get()) {
+        capsule->SetEnabled(true);
+    }
+    Define(*Data_);
+}
+
+void Monster::Define(const MonsterBaseData& data) {
+    SetTransformCenterInfo();
+    PhysicalAttackPower_ = data.stats.Strength.ExactValue;
+    MagicialAttackPower_ = data.stats.Inteligence.ExactValue;
+    CritChance_ = data.stats.Accuracy.ExactValue;
+    CritRate_ = data.stats.Agility.ExactValue;
+    health = data.stats.Vitality.ExactValue;
+    attackRange_ = data.AttackRange;
+    areaRadius_ = data.areaRadius;
+    runSpeed_ = static_cast<float>(data.runSpeed());
+    walkSpeed_ = static_cast<float>(data.walkSpeed());
+    attackFrequency_ = data.attackFrequency();
+    Level_ = data.Level;
+    currenthealth = data.stats.Vitality.ExactValue;
+    givenExp_ = data.Exp();
+    UpdateHealthBar();
+    TmpName->text = _name;
+    TmpLevel->text = std::to_string(Level_);
+}
+
+void Monster::SetTransformCenterInfo() {
+    Instancetransform = &GetTransform();
+    transformCenter = TransformCenterInfo(skinnedMesh->GetBounds().Size(), bonePoint);
+}
+
+void Monster::UpdateHealthBar() {
+    healthbar->fillAmount = currenthealth / health;
+}
+
+void Monster::Immortality() {
+    if (currenthealth < health) {
+        currenthealth = health;
+    }
+}
+
+bool Monster::IsOutOfArea() const {
+    return glm::distance(GetTransform().GetPosition(), basePoint_) > areaRadius_;
+}
+
+bool Monster::IsInBase() const {
+    return glm::distance(GetTransform().GetPosition(), basePoint_) < HomeRadius;
+}
+
+void Monster::PlaySound() {
+    AudioManager::Instance().PlaySfx(audioSource);
+}
+
+void Monster::Reflect(engine::TypeBuilder<Monster>& type) {
+    type.Field("_canvas", &Monster::_canvas)
+        .Field("distanceToPlayer", &Monster::distanceToPlayer)
+        .Field("health", &Monster::health)
+        .Field("currenthealth", &Monster::currenthealth)
+        .Field("healthbar", &Monster::healthbar)
+        .Field("TmpName", &Monster::TmpName)
+        .Field("TmpLevel", &Monster::TmpLevel)
+        .Field("_name", &Monster::_name)
+        .Field("skinnedMesh", &Monster::skinnedMesh)
+        .Field("bonePoint", &Monster::bonePoint)
+        .Field("transformCenter", &Monster::transformCenter)
+        .Field("folderName", &Monster::folderName);
+}
+
+void Monster::ReflectTransformCenterInfo(engine::TypeBuilder<TransformCenterInfo>& type) {
+    type.Field("Size", &TransformCenterInfo::Size).Field("BonePoint", &TransformCenterInfo::BonePoint);
+}
+
+} // namespace Core::AI::BASE
