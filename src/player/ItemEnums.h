@@ -1,5 +1,7 @@
 #pragma once
 // The item enumerations: an item's rarity and the body slot equipment goes in.
+#include "engine/core/EnumRange.h"
+
 #include <cstdint>
 
 namespace Core::Item {
@@ -14,6 +16,9 @@ public:
         Legendary = 4,
         Mythical = 5
     };
+    friend constexpr engine::EnumRange<RarityType> EnumRangeOf(RarityType) {
+        return {RarityType::Common, RarityType::Mythical};
+    }
     enum class EquipSlot : int32_t {
         Head = 0,
         Chest = 1,
@@ -23,6 +28,9 @@ public:
         RightHand = 5,
         BothHand = 6,
     };
+    friend constexpr engine::EnumRange<EquipSlot> EnumRangeOf(EquipSlot) {
+        return {EquipSlot::Head, EquipSlot::BothHand};
+    }
 };
 
 } // namespace Core::Item

@@ -15,15 +15,6 @@ namespace playertest {
 
 namespace {
 
-// Stands in for the monster factory until it is part of the game: it only records the levels.
-class FactoryStandIn : public engine::Component {
-public:
-    void SpawnPool(int32_t level) { SpawnedLevels().push_back(level); }
-    static void Reflect(engine::TypeBuilder<FactoryStandIn>& type) {
-        type.Operation("SpawnPool", &FactoryStandIn::SpawnPool);
-    }
-};
-
 template <typename TBonus>
 std::unique_ptr<StatBonus> MakeBonus() {
     return std::make_unique<TBonus>();
@@ -32,20 +23,7 @@ std::unique_ptr<StatBonus> MakeBonus() {
 } // namespace
 
 void RegisterTypes() {
-    static const bool registered = [] {
-        game::RegisterGameTypes();
-        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-        if (registry.Find("MonsterFactory") == nullptr) {
-            registry.Register<FactoryStandIn, engine::Component>("MonsterFactory", &FactoryStandIn::Reflect);
-        }
-        return true;
-    }();
-    (void)registered;
-}
-
-std::vector<int32_t>& SpawnedLevels() {
-    static std::vector<int32_t> levels;
-    return levels;
+    game::RegisterGameTypes();
 }
 
 void SetInt(engine::Object& owner, const char* field, int32_t value) {
@@ -74,7 +52,6 @@ void PlayerBodyFixture::SetUp() {
     engine::Log::SetEcho(false);
     engine::Log::SetCapture(true);
     engine::Log::ClearCapture();
-    SpawnedLevels().clear();
     for (size_t i = 0; i < kPairs; ++i) {
         stats[i].SetName(kStatNames[i]);
         SetInt(stats[i], "BasePoint", 5);
@@ -105,11 +82,20 @@ void PlayerBodyFixture::SetUp() {
     engine::SceneObject& audio = runtime.CreateObject("AudioManager");
     audio.AddComponent<engine::AudioSource>();
     audio.AddComponent<AudioManager>();
+    factory = &runtime.CreateObject("MonsterFactory").AddComponent<MonsterFactory>();
     runtime.StepFrame(); // the sound service's first frame
 }
 
 void PlayerBodyFixture::OnLevelUp(std::function<void()> response) {
     levelUpListener->Response.AddListener(std::move(response));
+}
+
+void PlayerBodyFixture::BreakGroupsAt(const std::vector<int32_t>& levels) {
+    std::vector<MonsterFactory::MonsterPoolSpawnInfo> groups;
+    for (const int32_t level : levels) {
+        groups.push_back({level, {}, {}});
+    }
+    testing_support::SetValue(*factory, "monsterPools", groups);
 }
 
 std::filesystem::path PlayerBodyFixture::SaveFolder() const {

@@ -1,10 +1,11 @@
 #pragma once
 // A player record as the game authors it: seven stats and the seven bonuses they drive, the progress
 // record over them with a scratch save folder, and the services a level-up calls (the captain with its
-// level-up notification, the sound service, a stand-in factory that records the levels it was asked for).
+// level-up notification, the sound service, the monster factory).
 #include "engine/core/Runtime.h"
 #include "src/core/GameEvent.h"
 #include "src/core/GameEventListener.h"
+#include "src/monsters/MonsterFactory.h"
 #include "src/player/PlayerData.h"
 #include "src/player/Stat.h"
 #include "src/player/StatBonus.h"
@@ -23,10 +24,7 @@ using Core::Player::Stat;
 using Core::Player::Data::PlayerData;
 using Core::Player::Data::StatBonus;
 
-// Registers the game's types and, while the real factory is not there, a stand-in of that name.
 void RegisterTypes();
-// The levels the factory stand-in was asked to add groups for, in order.
-std::vector<int32_t>& SpawnedLevels();
 
 // Private serialized settings, set as loaded data sets them.
 void SetInt(engine::Object& owner, const char* field, int32_t value);
@@ -51,6 +49,8 @@ protected:
 
     // Runs the response at every raise of the level-up notification.
     void OnLevelUp(std::function<void()> response);
+    // Gives the factory a group for each level whose template is missing, so that reaching one fails.
+    void BreakGroupsAt(const std::vector<int32_t>& levels);
     std::filesystem::path SaveFolder() const;
     std::string SavedText(const std::string& dataName) const;
     Stat& StatNamed(const std::string& name);
@@ -64,6 +64,7 @@ protected:
     PlayerData record;
     GameEvent levelUpEvent;
     GameEventListener* levelUpListener = nullptr;
+    MonsterFactory* factory = nullptr;
 };
 
 } // namespace playertest

@@ -126,7 +126,6 @@ TEST_F(PlayerDataTest, ExperienceReachingTheRequirementExactlyLevelsUp) {
     record.EarnExperience(MonsterDeadInfo(1, glm::vec3(0.0f)));
     EXPECT_EQ(record.level(), 2);
     EXPECT_EQ(record.currentXP, 0);
-    EXPECT_EQ(playertest::SpawnedLevels(), std::vector<int32_t>{2});
 }
 
 TEST_F(PlayerDataTest, TenTimesTheRequirementGivesOneLevelAndNoExperience) {
@@ -208,7 +207,19 @@ TEST_F(PlayerDataTest, TheLevelUpNotificationSeesTheNewLevelBeforeTheExperienceA
     EXPECT_EQ(saved["CombatPower"], oldPower);
     EXPECT_EQ(SavedJson("Vitality")["Point"], 6);
     EXPECT_GT(record.CombatPower, oldPower);
-    EXPECT_EQ(playertest::SpawnedLevels(), std::vector<int32_t>{2});
+}
+
+TEST_F(PlayerDataTest, AFailureAddingTheNewLevelsGroupsReachesTheCallerAfterTheSave) {
+    record.Initialize();
+    BreakGroupsAt({3});
+    record.EarnExperience(MonsterDeadInfo(100, glm::vec3(0.0f)));
+    ASSERT_EQ(record.level(), 2) << "no group at level 2";
+    const int32_t power = record.CombatPower;
+    EXPECT_THROW(record.EarnExperience(MonsterDeadInfo(121, glm::vec3(0.0f))), engine::MissingReferenceError);
+    EXPECT_EQ(record.level(), 3);
+    EXPECT_EQ(record.currentXP, 0);
+    EXPECT_GT(record.CombatPower, power);
+    EXPECT_EQ(SavedJson("Hero")["Level"], 3);
 }
 
 TEST_F(PlayerDataTest, ALoadTakesFiveRecordFieldsAndTheSavedMultipliers) {
@@ -231,6 +242,7 @@ TEST_F(PlayerDataTest, ALoadTakesFiveRecordFieldsAndTheSavedMultipliers) {
     record.AttackRange = 1.0f;
     BonusNamed("Health").MultiplierForEachStat = 20.0f;
     SetInt(StatNamed("Vitality"), "Point", 0);
+    BreakGroupsAt({2, 3, 4}); // a load adds no groups
     record.Initialize();
 
     EXPECT_EQ(record.level(), 4);
@@ -242,7 +254,6 @@ TEST_F(PlayerDataTest, ALoadTakesFiveRecordFieldsAndTheSavedMultipliers) {
     EXPECT_FLOAT_EQ(BonusNamed("Health").Value, 30.0f * static_cast<float>(vitality));
     EXPECT_NE(record.CombatPower, 123456) << "recomputed";
     EXPECT_FLOAT_EQ(record.health(), 30.0f * static_cast<float>(vitality));
-    EXPECT_EQ(playertest::SpawnedLevels(), (std::vector<int32_t>{2, 3, 4})) << "a load adds no groups";
 }
 
 TEST_F(PlayerDataTest, SavedTextNeverChoosesThePathOrTheStatsBonus) {

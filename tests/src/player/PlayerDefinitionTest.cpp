@@ -1,8 +1,9 @@
 // The player's body: hits and the death mark, the revival, the heads-up display and the level-up banner.
+#include "src/player/PlayerDefinition.h"
+
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleEffect.h"
 #include "src/combat/IHitInfo.h"
-#include "src/player/PlayerDefinition.h"
 #include "src/player/PlayerEventHandler.h"
 #include "tests/src/core/SerializedFields.h"
 #include "tests/src/player/PlayerBodyFixture.h"
@@ -29,7 +30,8 @@ protected:
         definition = &player.AddComponent<PlayerDefinition>();
         handler = &player.AddComponent<PlayerEventHandler>();
         SetReference(*definition, "playerData", &record);
-        SetReference(*definition, "bonePoint", &runtime.CreateObject("Bone", &player.GetTransform()).GetTransform());
+        SetReference(*definition, "bonePoint",
+                     &runtime.CreateObject("Bone", &player.GetTransform()).GetTransform());
         for (const char* bar : {"healthBar", "xpBar"}) {
             engine::Image& image = Child<engine::Image>(bar);
             image.type = engine::ImageType::Filled;
@@ -166,10 +168,11 @@ TEST_F(PlayerDefinitionTest, TheBodyIsRegisteredWithItsFieldsInDeclaredOrder) {
     const engine::TypeInfo& type = *engine::TypeRegistry::Instance().Find("PlayerDefinition");
     EXPECT_EQ(testsupport::FieldNames(type),
               (std::vector<std::string>{"isDead", "currentHealth", "playerData", "skinnedMesh", "bonePoint",
-                                        "healthBar", "xpBar", "tmpCurrentHealth", "tmpExactHealth", "tmpcurrentXp",
-                                        "tmprequiredXp", "tmpName", "tmpCombatPower", "tmpLevel",
-                                        "leveleffecttext", "leveupobj"}));
-    for (const char* operation : {"Define", "ResetPlayerUI", "UpdateUI", "UpdateXpUI", "Review", "LevelUpEffect"}) {
+                                        "healthBar", "xpBar", "tmpCurrentHealth", "tmpExactHealth",
+                                        "tmpcurrentXp", "tmprequiredXp", "tmpName", "tmpCombatPower",
+                                        "tmpLevel", "leveleffecttext", "leveupobj"}));
+    for (const char* operation :
+         {"Define", "ResetPlayerUI", "UpdateUI", "UpdateXpUI", "Review", "LevelUpEffect"}) {
         EXPECT_NE(type.FindOperation(operation), nullptr) << operation;
     }
 }
