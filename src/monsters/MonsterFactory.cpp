@@ -22,5 +22,6 @@ void MonsterFactory::MonsterPoolSpawnInfo::Reflect(engine::TypeBuilder<MonsterPo
 }
 
 void MonsterFactory::Reflect(engine::TypeBuilder<MonsterFactory>& type) {
-    type.Field("monsterPools", &MonsterFactory::monsterPools);
+    type.Field("monsterPools", &MonsterFactory::monsterPools)
+        .Operation<int32_t>("SpawnPool", &MonsterFactory::SpawnPool);
 }

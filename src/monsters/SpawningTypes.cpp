@@ -1,5 +1,6 @@
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
+#include "src/combat/MeleeSpellCaster.h"
 #include "src/monsters/AICaptain.h"
 #include "src/monsters/Brain.h"
 #include "src/monsters/MPooledObj.h"
@@ -18,6 +19,8 @@ void RegisterSpawningTypes(engine::TypeRegistry& registry) {
     registry.Register<MonsterFactory, engine::Component>("MonsterFactory", &MonsterFactory::Reflect);
     registry.Register<Brain, engine::Component>("Brain", &Brain::Reflect);
     registry.Register<AICaptain, engine::Component>("AICaptain", &AICaptain::Reflect);
+    // The monster caster itself is registered with the core's projectile pool, which names it.
+    registry.Register<MeleeSpellCaster, MonsterSpellCaster>("MeleeSpellCaster", &MeleeSpellCaster::Reflect);
 }
 
 } // namespace game
