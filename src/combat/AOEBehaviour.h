@@ -43,10 +43,11 @@ private:
     // Strikes each collider in the sphere once, in the order the physics world gives them.
     void DamagePass();
     static engine::Task<> HitDamage(engine::Handle<AOEBehaviour> self);
-    static engine::Task<> DamagePerSec(engine::Handle<AOEBehaviour> self, engine::CancellationToken cancellationToken);
+    static engine::Task<> DamagePerSec(engine::Handle<AOEBehaviour> self,
+                                       engine::CancellationToken cancellationToken);
     int32_t Period() const;
 
-    float _targetSize = 0.0f; // nothing reads or writes it
+    float _targetSize = 0.0f;                       // nothing reads or writes it
     engine::Handle<engine::SceneObject> mainPrefab; // no operation reads it
     engine::Handle<engine::SphereCollider> sphreCollidder;
     engine::CancellationSource _cancellationTokenSource;

@@ -7,6 +7,7 @@
 #include "src/core/RequireField.h"
 #include "src/monsters/Brain.h"
 #include "src/monsters/Monster.h"
+#include "src/monsters/MonsterBaseData.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -93,13 +94,16 @@ engine::Handle<engine::Transform> ProjectileBehaviour::LockTarget() {
 
 void ProjectileBehaviour::OnFollow() {
     const engine::SceneObject& body = RequireField(Target, *this, "Target").Root().GetObject();
-    const auto& entity = RequireOn<Core::Combat::ICombatEntity>(body, "ICombatEntity at the root of its aim point");
-    const engine::SkinnedMeshRenderer& mesh = RequireField(entity.skinnedMesh, *this, "the target's skinnedMesh");
+    const auto& entity =
+        RequireOn<Core::Combat::ICombatEntity>(body, "ICombatEntity at the root of its aim point");
+    const engine::SkinnedMeshRenderer& mesh =
+        RequireField(entity.skinnedMesh, *this, "the target's skinnedMesh");
     const glm::vec3 toCentre = mesh.GetBounds().center - GetTransform().GetPosition();
     const float distance = glm::length(toCentre);
     const glm::vec3 direction = distance > 1e-5f ? toCentre / distance : glm::vec3(0.0f);
     RotateTowards(direction);
-    RequireField(_rigidBody, *this, "_rigidBody").AddForce(direction * ForceSpeed, engine::ForceMode::VelocityChange);
+    RequireField(_rigidBody, *this, "_rigidBody")
+        .AddForce(direction * ForceSpeed, engine::ForceMode::VelocityChange);
 }
 
 void ProjectileBehaviour::RotateTowards(const glm::vec3& direction) {
@@ -116,8 +120,9 @@ void ProjectileBehaviour::OnTriggerEnter(engine::Collider& other) {
 }
 
 bool ProjectileBehaviour::IsMarked(const engine::SceneObject& object) const {
-    return std::any_of(_markedTargets.begin(), _markedTargets.end(),
-                       [&object](const engine::Handle<engine::SceneObject>& marked) { return marked.Get() == &object; });
+    return std::any_of(
+        _markedTargets.begin(), _markedTargets.end(),
+        [&object](const engine::Handle<engine::SceneObject>& marked) { return marked.Get() == &object; });
 }
 
 void ProjectileBehaviour::OnHitAct(engine::Handle<engine::Transform> target) {

@@ -5,6 +5,7 @@
 // rolling the damage through its spell; a one-shot projectile then goes straight back to its pool.
 // MProjectileBehaviour, the monsters' projectile, replaces the look-ups, the aim and the strike.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -28,10 +29,11 @@ class ProjectileBehaviour : public engine::Component, public IProjectile, public
 public:
     // Shared with the area effect: strike on (continuous) or end at the first strike (one-shot).
     enum class Spec : int32_t { Continious = 0, OneShot = 1 };
+    friend constexpr engine::EnumRange<Spec> EnumRangeOf(Spec) { return {Spec::Continious, Spec::OneShot}; }
 
     std::string TargetTag = "Monster";
     Spec spec = Spec::Continious;
-    std::string Name;       // nothing in the game sets it
+    std::string Name;        // nothing in the game sets it
     float ForceSpeed = 0.0f; // units per second of the push at release
 
     int32_t ID() const { return 0; } // nothing sets it
@@ -82,7 +84,7 @@ private:
     engine::Handle<engine::Component> combatEntity_; // the ICombatEntity component of the caster's root
     bool _isDefined = false;
     engine::Handle<Brain> playerBrain;
-    engine::Handle<engine::SceneObject> mainPrefab; // the visible effect
+    engine::Handle<engine::SceneObject> mainPrefab;                  // the visible effect
     std::vector<engine::Handle<engine::SceneObject>> _markedTargets; // struck in this flight
 };
 

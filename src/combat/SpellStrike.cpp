@@ -6,7 +6,8 @@
 
 namespace Core::Combat {
 
-void StrikeWithSpell(IHitInfo& striker, Core::Player::Spell::Spell& spell, engine::Handle<engine::Transform> target,
+void StrikeWithSpell(IHitInfo& striker, Core::Player::Spell::Spell& spell,
+                     engine::Handle<engine::Transform> target,
                      engine::Handle<engine::Transform>& struckBone) {
     const engine::SceneObject& struck = target.Checked().GetObject();
     struckBone = RequireOn<ICombatEntity>(struck, "ICombatEntity").bonePoint;

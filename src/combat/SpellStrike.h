@@ -25,7 +25,7 @@ T& RequireOn(const engine::SceneObject& object, const char* what) {
 
 // The struck object needs an ICombatEntity (for its bone point, written into struckBone first) and an
 // IDamageable; without either the strike is an error naming the object.
-void StrikeWithSpell(IHitInfo& striker, Core::Player::Spell::Spell& spell, engine::Handle<engine::Transform> target,
-                     engine::Handle<engine::Transform>& struckBone);
+void StrikeWithSpell(IHitInfo& striker, Core::Player::Spell::Spell& spell,
+                     engine::Handle<engine::Transform> target, engine::Handle<engine::Transform>& struckBone);
 
 } // namespace Core::Combat

@@ -16,6 +16,17 @@ TEST(HitDeliveryTypes, EveryTypeHasItsFieldsInDeclaredOrderAndItsBoundOperations
         std::vector<std::string> fields; // the base's first
         std::vector<std::string> operations;
     } cases[] = {
+        {"ProjectileBehaviour",
+         {"TargetTag", "onhitFx", "afterhitFx", "spec", "spell", "Target", "ForceSpeed", "mainPrefab",
+          "_markedTargets"},
+         {}},
+        {"MProjectileBehaviour",
+         {"TargetTag", "onhitFx", "afterhitFx", "spec", "spell", "Target", "ForceSpeed", "mainPrefab",
+          "_markedTargets", "mspellcaster", "pooledobj"},
+         {}},
+        {"AOEBehaviour",
+         {"spec", "onhitFx", "afterhitFx", "spell", "hitlayerMask", "mainPrefab", "sphreCollidder"},
+         {}},
         {"AfterEffects",
          {"normaldamagePool", "critdamagePool", "impulseSource"},
          {"SpawnDamageText", "CameraShake", "GetHitPlayer"}},
