@@ -1,5 +1,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
+#include "src/combat/BasicShotCondition.h"
+#include "src/combat/DescentTearsCondition.h"
 #include "src/core/RegisterStateMachineBases.h"
 #include "src/player/CombatStateCondition.h"
 #include "src/player/CombatSuperState.h"
@@ -18,11 +20,13 @@
 #include "src/player/PlayerAction.h"
 #include "src/player/PlayerAnimHandler.h"
 #include "src/player/PlayerCondition.h"
+#include "src/player/PlayerController.h"
 #include "src/player/PlayerFsm.h"
 #include "src/player/PlayerSubState.h"
 #include "src/player/PlayerSuperState.h"
 #include "src/player/SubStateTable.h"
 #include "src/player/SuperStateTable.h"
+#include "src/player/ThirdPersonController.h"
 
 namespace game {
 
@@ -51,6 +55,10 @@ void RegisterPlayerControlTypes(engine::TypeRegistry& registry) {
                                                            &DeadStateCondition::Reflect);
     registry.Register<IdleCondition, PlayerCondition>("IdleCondition", &IdleCondition::Reflect);
     registry.Register<MoveCondition, PlayerCondition>("MoveCondition", &MoveCondition::Reflect);
+    registry.Register<BasicShotCondition, PlayerCondition>("BasicShotCondition",
+                                                           &BasicShotCondition::Reflect);
+    registry.Register<DescentTearsCondition, PlayerCondition>("DescentTearsCondition",
+                                                              &DescentTearsCondition::Reflect);
     registry.Register<CraftCondition, PlayerCondition>("CraftCondition", &CraftCondition::Reflect);
     registry.Register<GetDamageCondition, PlayerCondition>("GetDamageCondition",
                                                            &GetDamageCondition::Reflect);
@@ -72,6 +80,12 @@ void RegisterPlayerControlTypes(engine::TypeRegistry& registry) {
     Core::FSM::RegisterStateMachineBases<StateMachine>(registry, "StateMachine");
     registry.Register<SubStateTable, engine::DataAsset>("SubStateTable", &SubStateTable::Reflect);
     registry.Register<SuperStateTable, engine::DataAsset>("SuperStateTable", &SuperStateTable::Reflect);
+
+    // The walking controllers.
+    registry.Register<ThirdPersonController, engine::Component>("ThirdPersonController",
+                                                                &ThirdPersonController::Reflect);
+    registry.Register<RPG::Player::Control::PlayerController, engine::Component>(
+        "PlayerController", &RPG::Player::Control::PlayerController::Reflect);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "src/player/PlayerFsm.h"
 
 #include "engine/core/Log.h"
+#include "src/combat/SpellCaster.h"
 #include "src/core/RequireField.h"
 #include "src/monsters/Brain.h"
 #include "src/monsters/Monster.h"
@@ -18,6 +19,7 @@ namespace Core::FSM {
 
 void PlayerFsm::Start() {
     animHandler = GetComponent<Core::Player::PlayerAnimHandler>();
+    spellCaster_ = GetComponent<SpellCaster>();
     playerDefinition_ = GetComponent<Core::Player::PlayerDefinition>();
     brain_ = GetComponent<Brain>();
     InitStates();
