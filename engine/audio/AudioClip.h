@@ -1,6 +1,7 @@
 #pragma once
 // A sound: a WAV file, or, when no file is named, a short tone described by the fields below, so that
 // sounds can be authored as text. Decoded once, on first use, to the mixer's rate.
+#include "engine/core/EnumRange.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -12,6 +13,9 @@
 namespace engine {
 
 enum class Waveform : int32_t { Sine = 0, Square = 1, Triangle = 2, Sawtooth = 3, Noise = 4 };
+constexpr EnumRange<Waveform> EnumRangeOf(Waveform) {
+    return {Waveform::Sine, Waveform::Noise};
+}
 
 // Interleaved float samples at the mixer's rate, one or two channels.
 struct AudioSamples {
@@ -40,6 +44,9 @@ public:
     void Reload();
 
     static void Reflect(TypeBuilder<AudioClip>& type);
+    // A described tone's duration (0..60 s], frequencies (0..24000 Hz], volume [0, 1] and waveform, or a file
+    // that decodes; SettingError (or IoError for a file) names what is not usable.
+    static void CheckSettings(const AudioClip& clip);
 
 private:
     std::shared_ptr<const AudioSamples> MakeTone() const;

@@ -23,6 +23,7 @@
 // Operations may be const, and may take an engine object by reference (`void Call(PlayerFsm&)`): data binds
 // such an argument like a pointer or handle one, and calling it without a live argument throws
 // MissingReferenceError.
+#include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
@@ -88,6 +89,9 @@ struct FieldInfo {
     // Record: the record's type. Reference: the referenced base type. Enum: the enumeration. List: see
     // element.
     std::type_index type = typeid(void);
+    // Enum: the values the field may hold, from the enumeration's declared range.
+    int32_t enumFirst = 0;
+    int32_t enumLast = 0;
     ReferenceTarget referenceTarget = ReferenceTarget::Asset;
     ReferenceOps reference{};
     ListOps list{};
@@ -133,6 +137,9 @@ struct TypeInfo {
     std::vector<FieldInfo> ownFields;
     std::vector<OperationInfo> ownOperations;
     std::optional<AssetMenuEntry> menu;
+    // Throws SettingError (or another engine error) when the object's settings cannot be used; null when the
+    // type has no check of its own. Bases' checks run too (see CheckSettings).
+    std::function<void(const Object&)> validate;
 
     // Base fields first, then this type's own, each in declared order.
     const std::vector<const FieldInfo*>& AllFields() const;
@@ -308,6 +315,15 @@ public:
     template <typename A>
     TypeBuilder& Operation(std::string name, void (T::*method)(A) const) {
         return AddOperation<A>(std::move(name), method);
+    }
+
+    // The check of the type's settings that data loading, runewake-asset check and the run-time code share:
+    // it throws SettingError naming the field. It sees the values read from data, never an object's pose.
+    TypeBuilder& Validate(void (*check)(const T&)) {
+        info_->validate = [check](const Object& object) {
+            check(static_cast<const T&>(object));
+        };
+        return *this;
     }
 
     TypeBuilder& Menu(std::string fileName, std::string menuPath, int order = 0) {

@@ -3,6 +3,7 @@
 // list in the object's space. Walkable geometry gives floor where it is flat enough and open enough; the rest
 // only blocks.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -18,6 +19,9 @@ enum class NavShape : int32_t {
     Plane = 1, // size.x by size.z around the centre, facing the object's up
     Mesh = 2,  // vertices and three indices per triangle, each wound so that (b - a) x (c - a) points out
 };
+constexpr EnumRange<NavShape> EnumRangeOf(NavShape) {
+    return {NavShape::Box, NavShape::Mesh};
+}
 
 class NavigationStatic final : public Component {
 public:
@@ -39,6 +43,9 @@ public:
     void Awake() override;
 
     static void Reflect(TypeBuilder<NavigationStatic>& type);
+    // A known shape, a finite centre and size not below 0, and for a mesh whole triangles of finite vertices;
+    // SettingError names the first setting that is not.
+    static void CheckSettings(const NavigationStatic& marker);
 
 private:
     NavShape shape_ = NavShape::Box;

@@ -1,7 +1,9 @@
 #include "src/monsters/Brain.h"
 
+#include "src/core/RequireField.h"
 #include "src/monsters/Monster.h"
 #include "src/monsters/MonsterBaseData.h" // Monster.h reads its record handle inline
+#include "src/player/PlayerFsm.h"
 
 #include <algorithm>
 
@@ -9,6 +11,7 @@ using Core::AI::BASE::Monster;
 
 void Brain::SetCurrentTarget(MonsterHandle target) {
     _currentTarget = target;
+    CORE::General::RequireField(stateMachine, *this, "stateMachine").CurrentTarget = target;
 }
 
 void Brain::UpdateAvailableMonsters(const std::vector<MonsterHandle>& newmonsters) {
@@ -57,5 +60,5 @@ Brain::MonsterHandle Brain::GetNearestMonster() const {
 }
 
 void Brain::Reflect(engine::TypeBuilder<Brain>& type) {
-    type.Field("GethitTarget", &Brain::gethitTarget_);
+    type.Field("stateMachine", &Brain::stateMachine).Field("GethitTarget", &Brain::gethitTarget_);
 }

@@ -23,7 +23,7 @@ TEST(SpawningTypes, EveryTypeHasItsFieldsInDeclaredOrder) {
         {"MonsterPoolSpawnInfo", engine::TypeCategory::Record, {"spawnLevel", "spawnPoint", "monsterPool"}},
         {"MonsterFactory", engine::TypeCategory::Component, {"monsterPools"}},
         {"AICaptain", engine::TypeCategory::Component, {"_brain", "levelUpEvent"}},
-        {"Brain", engine::TypeCategory::Component, {"GethitTarget"}},
+        {"Brain", engine::TypeCategory::Component, {"stateMachine", "GethitTarget"}},
         {"MeleeSpellCaster",
          engine::TypeCategory::Component,
          {"spec", "castRoot", "onhitFx", "afterhitFx", "hitFx"}},

@@ -5,6 +5,7 @@
 #include "src/monsters/Brain.h"
 #include "src/monsters/Monster.h"
 #include "src/monsters/MonsterBaseData.h"
+#include "src/player/PlayerFsm.h"
 #include "tests/src/core/SerializedFields.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,11 @@ protected:
         game::RegisterGameTypes();
         engine::SceneObject& player = runtime.CreateObject("Player");
         brain = &player.AddComponent<Brain>();
+        // The driver only receives the target here, so it stays inactive and runs no step of its own.
+        engine::SceneObject& driver = runtime.CreateObject("Driver");
+        driver.SetActive(false);
+        fsm = &driver.AddComponent<Core::FSM::PlayerFsm>();
+        testing_support::SetReference(*brain, "stateMachine", fsm);
         captain = &runtime.CreateObject("AICaptain").AddComponent<AICaptain>();
         testing_support::SetReference(*captain, "_brain", brain);
     }
@@ -35,10 +41,15 @@ protected:
         return monster;
     }
 
-    const Monster* Target() const { return brain->CurrentTarget().Get(); }
+    // The brain's target, which the driver always mirrors.
+    const Monster* Target() const {
+        EXPECT_EQ(fsm->CurrentTarget, brain->CurrentTarget());
+        return brain->CurrentTarget().Get();
+    }
 
     engine::Runtime runtime;
     Brain* brain = nullptr;
+    Core::FSM::PlayerFsm* fsm = nullptr;
     AICaptain* captain = nullptr;
 };
 
