@@ -13,7 +13,11 @@
 #include "engine/view/SkinnedMeshRenderer.h"
 #include "src/core/GeneralFunctions.h"
 #include "src/game/AudioManager.h"
+#include "src/combat/MonsterSpellCaster.h"
+#include "src/monsters/AICaptain.h"
 #include "src/monsters/MonsterBaseData.h"
+#include "src/monsters/MonsterFSM.h"
+#include "src/player/PlayerDefinition.h"
 
 #include <glm/geometric.hpp>
 #include <string>
@@ -34,6 +38,10 @@ Monster::TransformCenterInfo::TransformCenterInfo(glm::vec3 size, engine::Handle
 Monster::Monster() = default;
 Monster::~Monster() = default;
 
+MonsterBaseData* Monster::Data() const {
+    return Data_.Get();
+}
+
 void Monster::OnEnable() {
     if (engine::SceneObject* canvas = _canvas.Get()) {
         canvas->SetActive(true);
@@ -41,7 +49,7 @@ void Monster::OnEnable() {
     GetTransform().SetParent(nullptr, true);
     if (!initialized) {
         Initialize();
-        if (Data_.Get() == nullptr) {
+        if (Data() == nullptr) {
             return; // not defined and not registered; the next activation reads the record again
         }
     }
@@ -49,11 +57,12 @@ void Monster::OnEnable() {
         ReDefine();
     }
     isDead = false;
+    AICaptain::Instance().AddMonster(this);
     initialized = true;
 }
 
 void Monster::OnDisable() {
-    if (Data_.Get() != nullptr) {
+    if (Data() != nullptr) {
         ReDefine();
     }
 }
@@ -63,8 +72,23 @@ void Monster::LateUpdate() {
 }
 
 void Monster::Initialize() {
+    engine::SceneObject* player = engine::Runtime::Current().FindObjectByName("Player");
+    if (player == nullptr || !player->ActiveInHierarchy()) {
+        throw engine::MissingReferenceError("Monster '" + GetObject().GetName() +
+                                            "': the scene has no active object named \"Player\"");
+    }
+    auto* definition = player->GetComponent<Core::Player::PlayerDefinition>();
+    if (definition == nullptr) {
+        throw engine::MissingReferenceError("Monster '" + GetObject().GetName() +
+                                            "': the object \"Player\" has no PlayerDefinition");
+    }
+    playerTransform = &player->GetTransform();
+    target = definition->bonePoint;
+    monsterFsm = GetComponent<Core::FSM::MonsterFSM>();
+    _spellCaster = GetComponent<MonsterSpellCaster>();
     collider_ = GetComponent<engine::CapsuleCollider>();
     audioSource = GetComponent<engine::AudioSource>();
+    playerdef_ = definition;
     if (!GetMonsterData()) {
         return;
     }
@@ -145,6 +169,26 @@ bool Monster::IsInBase() const {
 
 void Monster::PlaySound() {
     AudioManager::Instance().PlaySfx(audioSource);
+}
+
+engine::Task<> Monster::SlowDebuff(float slowAmount, float delay, engine::CancellationToken cancellationToken) {
+    if (isSlowed) {
+        co_return;
+    }
+    const engine::Handle<Monster> self(this);
+    const float savedRunSpeed = runSpeed_;
+    const float savedWalkSpeed = walkSpeed_;
+    isSlowed = true;
+    if (!cancellationToken.IsCancellationRequested()) {
+        runSpeed_ = runSpeed_ / slowAmount;
+        walkSpeed_ = walkSpeed_ / slowAmount;
+        monsterFsm->moveSpeed(runSpeed_);
+        co_await engine::DelaySeconds(delay);
+    }
+    Monster& slowed = *self; // the monster may have gone meanwhile
+    slowed.runSpeed_ = savedRunSpeed;
+    slowed.walkSpeed_ = savedWalkSpeed;
+    slowed.isSlowed = false;
 }
 
 void Monster::Reflect(engine::TypeBuilder<Monster>& type) {
