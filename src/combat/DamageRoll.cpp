@@ -2,32 +2,16 @@
 
 #include "engine/core/Runtime.h"
 
-#include <cmath>
-#include <limits>
-
 namespace Core::Player::Spell::DamageRoll {
 
+using Core::Player::TruncatedToInt32;
 using Others::Projectile::DamageInfo;
 using Others::Projectile::HitType;
-
-int32_t Truncate(float value) {
-    constexpr float kUpper = 2147483648.0f; // 2^31, the first float past the range
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= kUpper) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -kUpper) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
-}
 
 Damage Spread(float attackValue) {
     constexpr float kSpread = 0.1f;
     const float spread = attackValue * kSpread;
-    return Damage{Truncate(attackValue - spread), Truncate(attackValue + spread)};
+    return Damage{TruncatedToInt32(attackValue - spread), TruncatedToInt32(attackValue + spread)};
 }
 
 bool IsCrit(float critChance) {
@@ -43,7 +27,7 @@ int32_t CritDamage(const Damage& band, float critRate) {
     const int32_t base = RandomDamage(band);
     // The division comes first, as the bonus has always been computed.
     const float bonus = (critRate / 100.0f) * static_cast<float>(base);
-    return base + Truncate(bonus);
+    return base + TruncatedToInt32(bonus);
 }
 
 int32_t ExactDamageOnHit(const Damage& band, HitType hitType, float critRate) {

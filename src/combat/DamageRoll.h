@@ -1,11 +1,13 @@
 #pragma once
 // The damage band and the rolls every hit draws from it, shared by the player's spells and the monsters'
 // casters: first whether the hit is critical, then its amount, both from the one shared generator. All
-// arithmetic is 32-bit float, and every conversion to a whole number truncates toward zero.
+// arithmetic is 32-bit float, and every conversion to a whole number truncates toward zero (saturating,
+// so that no attack value, however broken, is undefined behaviour).
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 #include "src/combat/DamageInfo.h"
+#include "src/player/Truncated.h"
 
 #include <cstdint>
 
@@ -23,10 +25,6 @@ struct Damage {
 };
 
 namespace DamageRoll {
-
-// Float to whole number toward zero. Values past the 32-bit range give its nearest end and not-a-number
-// gives 0, so that no attack value, however broken, is undefined behaviour.
-int32_t Truncate(float value);
 
 // The band spread 10% either side of an attack value: the player passes its exact damage (already a whole
 // number), a monster its attack power as it is.

@@ -83,11 +83,22 @@ private:
         // Made after the item's enable steps: a cancel from one of them reaches the previous outing only.
         item.returnpool_CancelTokenSource.emplace();
         const engine::CancellationToken token = item.returnpool_CancelTokenSource->Token();
+        const engine::Handle<TPool> owner = item.pool;
         co_await item.WaitForReturnPool(token);
-        // Expired or cancelled, the item goes back the same way; unless it was destroyed meanwhile.
-        if (TSelf* back = self.Get()) {
-            back->ReturnToPool();
+        // Expired or cancelled, the item goes back the same way. One destroyed meanwhile can never come
+        // back: that is a fault in whoever destroyed it, reported here rather than skipped.
+        TSelf* back = self.Get();
+        if (back == nullptr) {
+            throw engine::MissingReferenceError(DestroyedWhileOut(owner));
         }
+        back->ReturnToPool();
+    }
+
+    static std::string DestroyedWhileOut(const engine::Handle<TPool>& owner) {
+        const TPool* live = owner.Get();
+        const std::string where =
+            live != nullptr ? "'" + live->GetObject().GetName() + "'" : "a destroyed object";
+        return "an item of the pool on " + where + " was destroyed while out, so it cannot return";
     }
 
     // True when lifeTime ran out, false when the wait was cancelled.

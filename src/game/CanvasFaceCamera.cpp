@@ -14,8 +14,9 @@ void CanvasFaceCamera::Start() {
 
 void CanvasFaceCamera::LateUpdate() {
     // Every frame, also while the camera stands still: the canvas's own parent may have turned it.
-    InterfaceCamera::Face(RequireField(canvasTransform, *this, "canvasTransform"),
-                          RequireField(camTransform, *this, "camTransform"));
+    // The camera is looked at first, so that after a failed first frame the error always names it.
+    const engine::Transform& cameraPose = RequireField(camTransform, *this, "camTransform");
+    InterfaceCamera::Face(RequireField(canvasTransform, *this, "canvasTransform"), cameraPose);
 }
 
 void CanvasFaceCamera::Reflect(engine::TypeBuilder<CanvasFaceCamera>& type) {

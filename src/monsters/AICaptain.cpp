@@ -26,5 +26,7 @@ void AICaptain::TellBrain() {
 }
 
 void AICaptain::Reflect(engine::TypeBuilder<AICaptain>& type) {
-    type.Field("_brain", &AICaptain::_brain).Field("levelUpEvent", &AICaptain::levelUpEvent);
+    type.Field("_brain", &AICaptain::_brain)
+        .Field("levelUpEvent", &AICaptain::levelUpEvent)
+        .Operation("LevelUpPlayer", &AICaptain::LevelUpPlayer);
 }

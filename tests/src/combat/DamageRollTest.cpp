@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
 
@@ -35,15 +34,8 @@ TEST(DamageBand, AMonsterSpreadsItsPowerAsAFloat) {
     ExpectBand(Roll::Spread(19.05f), 17, 20);
     ExpectBand(Roll::Spread(5.5f), 4, 6);
     // A player with the same 5.5 truncates first.
-    ExpectBand(Roll::Spread(static_cast<float>(Roll::Truncate(5.5f))), 4, 5);
-    EXPECT_EQ(Roll::Truncate(12.7f * 1.5f), 19);
-}
-
-TEST(DamageBand, TruncationIsDefinedForEveryFloat) {
-    EXPECT_EQ(Roll::Truncate(-3.9f), -3);
-    EXPECT_EQ(Roll::Truncate(std::numeric_limits<float>::quiet_NaN()), 0);
-    EXPECT_EQ(Roll::Truncate(std::numeric_limits<float>::infinity()), std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(Roll::Truncate(-3e9f), std::numeric_limits<int32_t>::min());
+    ExpectBand(Roll::Spread(static_cast<float>(Core::Player::TruncatedToInt32(5.5f))), 4, 5);
+    EXPECT_EQ(Core::Player::TruncatedToInt32(12.7f * 1.5f), 19);
 }
 
 TEST(DamageRoll, EveryNormalHitFromASmallBandIsItsMinimum) {
@@ -110,7 +102,8 @@ TEST(DamageRoll, DrawsTheCriticalTestBeforeTheAmountAndOneAmountForACrit) {
     for (int i = 0; i < 200; ++i) {
         const bool crit = 50.0f > static_cast<float>(reference.Range(0, 100));
         const int32_t base = reference.Range(band.Min, band.Max);
-        const int32_t expected = crit ? base + Roll::Truncate(0.5f * static_cast<float>(base)) : base;
+        const int32_t expected =
+            crit ? base + Core::Player::TruncatedToInt32(0.5f * static_cast<float>(base)) : base;
         const Others::Projectile::DamageInfo hit = Roll::Roll(band, 50.0f, 50.0f, {});
         ASSERT_EQ(hit.HitType, crit ? HitType::CRIT : HitType::NORMAL) << i;
         ASSERT_EQ(hit.Amount, expected) << i;

@@ -1,5 +1,6 @@
 #include "src/core/ObjectPool.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "src/core/MPooledProjectile.h"
@@ -7,6 +8,7 @@
 #include "src/core/PooledObject.h"
 #include "tests/src/core/SerializedFields.h"
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,12 +20,31 @@ using CORE::General::MPooledProjectile;
 using CORE::General::ObjectPool;
 using CORE::General::PooledObject;
 
-// Records the enable and disable steps of an item, in order.
+// The project's pool with its stack test opened, so that an item's own steps can look at the stack.
+class ObservedPool : public ObjectPool {
+public:
+    using ObjectPool::IsStackEmpty;
+};
+
+// Records the enable and disable steps of an item, in order, and whether its pool's stack was empty
+// during a disable step.
 class Probe : public engine::Component {
 public:
     void OnEnable() override { steps += "+"; }
-    void OnDisable() override { steps += "-"; }
+    void OnDisable() override {
+        steps += "-";
+        const PooledObject* item = GetComponent<PooledObject>();
+        const auto* pool = static_cast<const ObservedPool*>(item != nullptr ? item->Pool() : nullptr);
+        disablesWithEmptyStack += pool != nullptr && pool->IsStackEmpty() ? 1 : 0;
+    }
     std::string steps;
+    int disablesWithEmptyStack = 0;
+};
+
+// Asks for its own item's early return from its enable step.
+class CancelOnEnable : public engine::Component {
+public:
+    void OnEnable() override { GetComponent<PooledObject>()->CancelWaitForReturnPool(); }
 };
 
 // A pool of `poolSize` clones of an inactive template with a resting pose of its own, next to a root to
@@ -32,6 +53,10 @@ class PoolScene : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::RegisterTestType<Probe, engine::Component>("PoolProbe");
+        testing_support::RegisterTestType<CancelOnEnable, engine::Component>("PoolCancelOnEnable");
+        testing_support::RegisterTestType<ObservedPool, ObjectPool>("ObservedPool");
+        engine::Log::SetEcho(false);
+        engine::Log::ClearCapture();
         engine::SceneObject& bolt = runtime.CreateObject("Bolt");
         bolt.SetActive(false);
         bolt.GetTransform().SetLocalPosition({1, 2, 3});
@@ -51,7 +76,7 @@ protected:
         engine::SceneObject& object = runtime.CreateObject("Pool");
         object.GetTransform().SetPosition({0, 0, -4});
         object.SetActive(false);
-        ObjectPool& pool = object.AddComponent<ObjectPool>();
+        ObjectPool& pool = object.AddComponent<ObservedPool>();
         testing_support::SetValue(pool, "poolSize", poolSize);
         testing_support::SetReference(pool, "objectToPool", templateItem);
         object.SetActive(true);
@@ -97,12 +122,24 @@ TEST_F(PoolScene, ItemsLeaveLastInFirstOutAndAnEmptyStackGrowsByOne) {
     (void)grown;
 }
 
-TEST_F(PoolScene, AReleasedItemStandsAtTheRootsOwnLocalPosition) {
+TEST_F(PoolScene, AReleasedItemStandsAtTheRootsOwnLocalPositionWithTheWorldTurnAndSizeItHadAtRest) {
     ObjectPool& pool = MakePool(1, 10.0f);
+    // A turned, scaled pool and a root turned otherwise: only a re-parenting that keeps the world pose
+    // leaves the item's world rotation and scale as they were at rest.
+    pool.GetTransform().SetRotation(glm::angleAxis(1.0f, glm::vec3(1, 0, 0)));
+    pool.GetTransform().SetLocalScale(glm::vec3(3));
+    root->GetParent()->SetRotation(glm::angleAxis(-0.7f, glm::vec3(0, 0, 1)));
+    const PooledObject& resting = *pool.pooledObjects.begin()->second;
+    const glm::quat restingRotation = resting.GetTransform().GetRotation();
+    const glm::vec3 restingScale = resting.GetTransform().GetLossyScale();
+
     PooledObject& item = Release(pool);
+    ASSERT_EQ(&item, &resting);
     EXPECT_TRUE(item.GetObject().ActiveInHierarchy());
     EXPECT_EQ(item.GetTransform().GetParent(), root);
     EXPECT_EQ(item.GetTransform().GetLocalPosition(), glm::vec3(0, 1, 0));
+    EXPECT_NEAR(std::abs(glm::dot(item.GetTransform().GetRotation(), restingRotation)), 1.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(item.GetTransform().GetLossyScale() - restingScale), 0.0f, 1e-5f);
     EXPECT_EQ(item.GetObject().GetComponent<Probe>()->steps, "+");
 }
 
@@ -136,7 +173,34 @@ TEST_F(PoolScene, LifeTimeZeroShowsAndReturnsTheItemWithinTheRelease) {
     EXPECT_EQ(root->ChildCount(), 0u);
     const PooledObject& item = *pool.pooledObjects.begin()->second;
     EXPECT_EQ(item.GetObject().GetComponent<Probe>()->steps, "+-");
+    EXPECT_EQ(item.GetObject().GetComponent<Probe>()->disablesWithEmptyStack, 0)
+        << "the item is back on the stack before it is hidden";
     ExpectAtRest(item, pool);
+}
+
+TEST_F(PoolScene, ACancelFromTheItemsOwnEnableStepReachesOnlyThePreviousOuting) {
+    templateItem->GetObject().AddComponent<CancelOnEnable>();
+    ObjectPool& pool = MakePool(1, 0.5f);
+    pool.Release(*root);
+    ASSERT_EQ(root->ChildCount(), 1u) << "the first outing had no earlier one to cancel";
+    const PooledObject& item = *pool.pooledObjects.begin()->second;
+    runtime.StepFrames(29);
+    EXPECT_TRUE(item.GetObject().ActiveSelf()) << "its wait runs its full time";
+    runtime.StepFrames(2);
+    ExpectAtRest(item, pool);
+}
+
+TEST_F(PoolScene, AnItemDestroyedWhileOutIsReportedWhenItsWaitEnds) {
+    ObjectPool& pool = MakePool(1, 0.5f);
+    PooledObject& item = Release(pool);
+    runtime.Destroy(item.GetObject());
+    runtime.StepSeconds(1.0);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error,
+                                         "MissingReferenceError: an item of the pool on 'Pool' was destroyed "
+                                         "while out, so it cannot return"),
+              1);
+    EXPECT_EQ(pool.pooledObjects.size(), 1u);
+    EXPECT_EQ(pool.pooledObjects.begin()->second.Get(), nullptr);
 }
 
 TEST_F(PoolScene, EveryEnableAddsAnotherPoolSizeClones) {
@@ -199,6 +263,16 @@ TEST_F(MonsterPoolScene, EachReleaseCarriesItsOwnCaster) {
     a.CancelWaitForReturnPool();
     EXPECT_EQ(&Release(second), &a);
     EXPECT_EQ(CasterOf(a), &second);
+}
+
+TEST_F(MonsterPoolScene, ACasterWithoutACastPointFailsWithoutTakingAProjectile) {
+    MonsterSpellCaster& rootless = runtime.CreateObject("Golem").AddComponent<MonsterSpellCaster>();
+    EXPECT_THROW(pool->Release(rootless), engine::MissingReferenceError);
+    MonsterSpellCaster& caster = MakeCaster("Mage");
+    MPooledProjectile& a = Release(caster);
+    MPooledProjectile& b = Release(caster);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(pool->pooledObjects.size(), 2u) << "both projectiles were still in the stack";
 }
 
 TEST_F(MonsterPoolScene, TheGameTimeReturnComesBackThroughTheReleaseAndNeverPushesTwice) {

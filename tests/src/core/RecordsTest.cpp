@@ -13,15 +13,11 @@ namespace {
 using Others::Projectile::DamageInfo;
 using Others::Projectile::HitType;
 
-// The smallest victim: the striker's record is read during the call.
+// The struck object's side of the hit contract, as any game component implements it.
 class Victim : public engine::Component, public IDamageable, public Core::Combat::ICombatEntity {
 public:
-    void ApplyTakenDamage(int32_t damage) override { health -= damage; }
-    engine::Task<> GetHit(IHitInfo& hitInfo) override {
-        ApplyTakenDamage(hitInfo.damageInfo.Amount);
-        return engine::Task<>::Completed();
-    }
-    int32_t health = 20;
+    void ApplyTakenDamage(int32_t) override {}
+    engine::Task<> GetHit(IHitInfo&) override { return engine::Task<>::Completed(); }
 };
 
 class Striker : public engine::Component, public IHitInfo {};
@@ -40,17 +36,18 @@ TEST(Records, DefaultsConstructorsAndTheHitContract) {
     EXPECT_EQ(dead.exp, 0);
     EXPECT_EQ(dead.position, glm::vec3(0.0f));
 
-    // A heal-typed record still takes its amount off: the victim reads only the amount.
+    // A striker writes its record into itself and finds the receiver's interfaces on the struck object.
     engine::Runtime runtime;
     engine::SceneObject& monster = runtime.CreateObject("Monster");
     monster.AddComponent<Victim>();
     Striker& striker = runtime.CreateObject("Bolt").AddComponent<Striker>();
     striker.damageInfo = DamageInfo(HitType::HEAL, 5, &monster.GetTransform());
+    EXPECT_EQ(striker.damageInfo.HitType, HitType::HEAL);
+    EXPECT_EQ(striker.damageInfo.Amount, 5);
+    EXPECT_EQ(striker.damageInfo.Target.Get(), &monster.GetTransform());
     IDamageable* damageable = monster.GetComponent<IDamageable>();
     ASSERT_NE(damageable, nullptr);
     EXPECT_TRUE(damageable->GetHit(striker).IsDone());
-    EXPECT_EQ(monster.GetComponent<Victim>()->health, 15);
-    EXPECT_EQ(striker.damageInfo.Target.Get(), &monster.GetTransform());
     EXPECT_NE(monster.GetComponent<Core::Combat::ICombatEntity>(), nullptr);
 }
 

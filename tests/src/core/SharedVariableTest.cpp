@@ -13,10 +13,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sstream>
+#include <string>
 
 namespace {
 
-// Counts the raises of a notification through a listener, as a scene would bind one.
+// Counts the raises of a notification through a listener, as a scene would bind one, and writes down what
+// `look` reads during each raise.
 class RaiseCounter {
 public:
     RaiseCounter(engine::Runtime& runtime, GameEvent& event) {
@@ -24,10 +27,17 @@ public:
         object.SetActive(false);
         GameEventListener& listener = object.AddComponent<GameEventListener>();
         listener.Event = &event;
-        listener.Response.AddListener([this] { ++raises; });
+        listener.Response.AddListener([this] {
+            ++raises;
+            if (look) {
+                seen += look() + " ";
+            }
+        });
         object.SetActive(true);
     }
     int raises = 0;
+    std::function<std::string()> look;
+    std::string seen;
 };
 
 TEST(SharedVariables, OnlyTheDirectSetRaisesAndOnlyWhenANotificationIsAssigned) {
@@ -36,7 +46,8 @@ TEST(SharedVariables, OnlyTheDirectSetRaisesAndOnlyWhenANotificationIsAssigned) 
         std::function<void(FloatVariable&, IntVariable&, FloatVariable&, IntVariable&)> change;
         float floatValue;
         int32_t intValue;
-        int raisesEach; // per variable, when a notification is assigned
+        int raisesEach;           // per variable, when a notification is assigned
+        const char* seenAtRaises; // "float,int" as a listener reads them during each raise
     };
     const Case cases[] = {
         {"set twice to the same value",
@@ -46,13 +57,13 @@ TEST(SharedVariables, OnlyTheDirectSetRaisesAndOnlyWhenANotificationIsAssigned) 
              i.SetValue(7);
              i.SetValue(7);
          },
-         2.5f, 7, 2},
+         2.5f, 7, 2, "2.5,1 2.5,1 2.5,7 2.5,7 "},
         {"copy",
          [](FloatVariable& f, IntVariable& i, FloatVariable& of, IntVariable& oi) {
              f.SetValue(&of);
              i.SetValue(&oi);
          },
-         4.0f, 9, 0},
+         4.0f, 9, 0, ""},
         {"add",
          [](FloatVariable& f, IntVariable& i, FloatVariable& of, IntVariable& oi) {
              f.ApplyChange(1.5f);
@@ -60,7 +71,7 @@ TEST(SharedVariables, OnlyTheDirectSetRaisesAndOnlyWhenANotificationIsAssigned) 
              i.ApplyChange(1);
              i.ApplyChange(&oi);
          },
-         6.5f, 11, 0},
+         6.5f, 11, 0, ""},
     };
     for (const bool assigned : {false, true}) {
         for (const Case& c : cases) {
@@ -78,12 +89,30 @@ TEST(SharedVariables, OnlyTheDirectSetRaisesAndOnlyWhenANotificationIsAssigned) 
                 testing_support::SetReference(f, "OnValueChanged", &changed);
                 testing_support::SetReference(i, "OnValueChanged", &changed);
             }
+            counter.look = [&f, &i] {
+                std::ostringstream values;
+                values << f.value << ',' << i.value;
+                return values.str();
+            };
             c.change(f, i, otherFloat, otherInt);
             EXPECT_EQ(f.value, c.floatValue);
             EXPECT_EQ(i.value, c.intValue);
             EXPECT_EQ(counter.raises, assigned ? 2 * c.raisesEach : 0);
+            EXPECT_EQ(counter.seen, assigned ? c.seenAtRaises : "")
+                << "the new value is written before the raise";
         }
     }
+}
+
+TEST(SharedVariables, AFlagIsSetDirectlyOrCopiedFromAnother) {
+    BoolVariable flag, other;
+    other.value = true;
+    flag.SetValue(&other);
+    EXPECT_TRUE(flag.value);
+    flag.SetValue(false);
+    EXPECT_FALSE(flag.value);
+    EXPECT_TRUE(other.value) << "the copy leaves its source alone";
+    EXPECT_THROW(flag.SetValue(static_cast<const BoolVariable*>(nullptr)), engine::ArgumentError);
 }
 
 TEST(SharedVariables, IntegerSumsWrapAround) {
@@ -133,24 +162,43 @@ TEST(SharedVariables, ReferencesReadTheirConstantOrTheirVariable) {
 }
 
 TEST(SharedVariables, UnitHealthCallsDeathOnEveryHitAtOrBelowZero) {
-    engine::Runtime runtime;
-    FloatVariable hp;
-    hp.value = 1.0f;
-    engine::SceneObject& object = runtime.CreateObject("unit");
-    UnitHealth& health = object.AddComponent<UnitHealth>();
-    health.HP = &hp;
-    health.ResetHP = true;
-    health.StartingHP = FloatReference(10.0f);
-    std::string calls;
-    health.DamageEvent.AddListener([&calls] { calls += "damage "; });
-    health.DeathEvent.AddListener([&calls] { calls += "death "; });
-    runtime.StepFrame();
-    EXPECT_EQ(hp.value, 10.0f);
-    health.GetDamage(4.0f);
-    health.GetDamage(6.0f);
-    health.GetDamage(1.0f);
-    EXPECT_EQ(calls, "damage damage death damage death ");
-    EXPECT_EQ(hp.value, -1.0f);
+    struct Case {
+        bool resetHP;
+        float hpAfterFirstFrame;
+        int raisesOfHP; // HP's own notification, raised only by the reset
+        const char* calls;
+        float hpAtEnd;
+    };
+    const Case cases[] = {
+        {true, 10.0f, 1, "damage damage death damage death ", -1.0f},
+        {false, 1.0f, 0, "damage death damage death damage death ", -10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resetHP ? "ResetHP" : "no ResetHP");
+        engine::Runtime runtime;
+        GameEvent changed;
+        RaiseCounter counter(runtime, changed);
+        FloatVariable hp;
+        hp.value = 1.0f;
+        testing_support::SetReference(hp, "OnValueChanged", &changed);
+        engine::SceneObject& object = runtime.CreateObject("unit");
+        UnitHealth& health = object.AddComponent<UnitHealth>();
+        health.HP = &hp;
+        health.ResetHP = c.resetHP;
+        health.StartingHP = FloatReference(10.0f);
+        std::string calls;
+        health.DamageEvent.AddListener([&calls] { calls += "damage "; });
+        health.DeathEvent.AddListener([&calls] { calls += "death "; });
+        runtime.StepFrame();
+        EXPECT_EQ(hp.value, c.hpAfterFirstFrame);
+        EXPECT_EQ(counter.raises, c.raisesOfHP);
+        health.GetDamage(4.0f);
+        health.GetDamage(6.0f);
+        health.GetDamage(1.0f);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(hp.value, c.hpAtEnd);
+        EXPECT_EQ(counter.raises, c.raisesOfHP) << "hits write HP without raising";
+    }
 }
 
 } // namespace
