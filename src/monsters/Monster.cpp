@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/view/SkinnedMeshRenderer.h"
 #include "src/core/GeneralFunctions.h"
+#include "src/core/RequireField.h"
 #include "src/game/AudioManager.h"
 #include "src/combat/MonsterSpellCaster.h"
 #include "src/monsters/AICaptain.h"
@@ -23,6 +24,8 @@
 #include <string>
 
 namespace Core::AI::BASE {
+
+using CORE::General::RequireField;
 
 namespace {
 
@@ -43,9 +46,7 @@ MonsterBaseData* Monster::Data() const {
 }
 
 void Monster::OnEnable() {
-    if (engine::SceneObject* canvas = _canvas.Get()) {
-        canvas->SetActive(true);
-    }
+    RequireField(_canvas, *this, "_canvas").SetActive(true);
     GetTransform().SetParent(nullptr, true);
     if (!initialized) {
         Initialize();
@@ -55,6 +56,9 @@ void Monster::OnEnable() {
     }
     if (isDead) {
         ReDefine();
+    }
+    if (!initialized) {
+        _spellCaster->Initialize();
     }
     isDead = false;
     AICaptain::Instance().AddMonster(this);
@@ -140,17 +144,18 @@ void Monster::Define(const MonsterBaseData& data) {
     currenthealth = data.stats.Vitality.ExactValue;
     givenExp_ = data.Exp();
     UpdateHealthBar();
-    TmpName->text = _name;
-    TmpLevel->text = std::to_string(Level_);
+    RequireField(TmpName, *this, "TmpName").text = _name;
+    RequireField(TmpLevel, *this, "TmpLevel").text = std::to_string(Level_);
 }
 
 void Monster::SetTransformCenterInfo() {
     Instancetransform = &GetTransform();
-    transformCenter = TransformCenterInfo(skinnedMesh->GetBounds().Size(), bonePoint);
+    transformCenter =
+        TransformCenterInfo(RequireField(skinnedMesh, *this, "skinnedMesh").GetBounds().Size(), bonePoint);
 }
 
 void Monster::UpdateHealthBar() {
-    healthbar->fillAmount = currenthealth / health;
+    RequireField(healthbar, *this, "healthbar").fillAmount = currenthealth / health;
 }
 
 void Monster::Immortality() {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/CapsuleCollider.h"
 #include "src/monsters/AICaptain.h"
+#include "src/monsters/MPooledObj.h"
 #include "src/monsters/Monster.h"
 #include "src/monsters/MonsterAnimHandler.h"
 #include "src/monsters/MonsterDeadInfo.h"
@@ -21,6 +22,7 @@ engine::Task<> MonsterDeadSuperState::Enter(Core::FSM::MonsterFSM& monsterFsm) {
     monster.collider()->SetEnabled(false);
     monster._canvas->SetActive(false);
     AICaptain::Instance().RemoveMonster(monsterFsm.monster());
+    engine::FireAndForget(monsterFsm._pooledObj()->ReturnToPoolWithDelay());
     const MonsterDeadInfo info(monster.givenExp(), monsterFsm.GetTransform().GetPosition());
     Core::AI::BASE::RequireSetting(deadEvent, *this, "deadEvent").Raise(info);
     return engine::Task<>::Completed();

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/task/Delays.h"
 #include "src/core/RequireField.h"
+#include "src/monsters/MPooledObj.h"
 #include "src/monsters/Monster.h"
 #include "src/monsters/MonsterAction.h"
 #include "src/monsters/MonsterAnimHandler.h"
@@ -39,6 +40,7 @@ void MonsterFSM::Start() {
     monster_ = RequireCompanion<Core::AI::BASE::Monster>(*this, "Monster");
     Agent_ = RequireCompanion<engine::NavMeshAgent>(*this, "NavMeshAgent");
     animHandler = RequireCompanion<Core::AI::MonsterAnimHandler>(*this, "MonsterAnimHandler");
+    pooledObj_ = RequireCompanion<CORE::General::MPooledObj>(*this, "MPooledObj");
     InitStates();
     currentStateStatus = Status::Active;
     currentAbilityStatus = Status::Active;
