@@ -70,6 +70,11 @@ void MonsterFSM::LateUpdate() {
     if (current == nullptr || currentStateStatus != Status::Active) {
         return;
     }
+    // A monster whose kind has no data was never defined: it stands where it is, untouched by its states,
+    // until an activation reads the record.
+    if (monster_->Data() == nullptr) {
+        return;
+    }
     if (RequireSetting(current->condition, *current, "condition").IsExit(*this)) {
         ExitState();
     }

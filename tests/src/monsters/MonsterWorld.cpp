@@ -70,13 +70,32 @@ engine::AnimatorController& MakeController() {
         {MonsterWorld::MoveParameter, engine::AnimatorParameterType::Float},
         {MonsterWorld::AttackParameter, engine::AnimatorParameterType::Trigger},
         {MonsterWorld::DeathParameter, engine::AnimatorParameterType::Trigger},
+        {MonsterWorld::FlagParameter, engine::AnimatorParameterType::Bool},
     };
+    const auto state = [](const char* name, bool loop) {
+        engine::AnimatorState made;
+        made.name = name;
+        made.loop = loop;
+        return made;
+    };
+    // Each trigger leads from any state to its own state, so that a test can see it was fired.
+    const auto onTrigger = [](const char* destination, const char* trigger) {
+        engine::AnimatorTransition transition;
+        transition.destination = destination;
+        transition.conditions.resize(1);
+        transition.conditions[0].parameter = trigger;
+        transition.canTransitionToSelf = true;
+        return transition;
+    };
+    engine::AnimatorState attacking = state("Attacking", false);
+    attacking.transitions.resize(1);
+    attacking.transitions[0].destination = "Idle";
+    attacking.transitions[0].hasExitTime = true;
     engine::AnimatorLayer layer;
     layer.name = "Base";
-    engine::AnimatorState standing;
-    standing.name = "Idle";
-    standing.loop = true;
-    layer.states = {standing};
+    layer.states = {state("Idle", true), attacking, state("Dying", false)};
+    layer.anyStateTransitions = {onTrigger("Attacking", MonsterWorld::AttackParameter),
+                                 onTrigger("Dying", MonsterWorld::DeathParameter)};
     controller.layers = {layer};
     return controller;
 }

@@ -69,6 +69,7 @@ public:
     static constexpr const char* MoveParameter = "Speed";
     static constexpr const char* AttackParameter = "Attack";
     static constexpr const char* DeathParameter = "Death";
+    static constexpr const char* FlagParameter = "Flag";
 };
 
 } // namespace monstertest
