@@ -11,10 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/view/SkinnedMeshRenderer.h"
+#include "src/combat/MonsterSpellCaster.h"
 #include "src/core/GeneralFunctions.h"
 #include "src/core/RequireField.h"
 #include "src/game/AudioManager.h"
-#include "src/combat/MonsterSpellCaster.h"
 #include "src/monsters/AICaptain.h"
 #include "src/monsters/MonsterBaseData.h"
 #include "src/monsters/MonsterFSM.h"
@@ -176,7 +176,8 @@ void Monster::PlaySound() {
     AudioManager::Instance().PlaySfx(audioSource);
 }
 
-engine::Task<> Monster::SlowDebuff(float slowAmount, float delay, engine::CancellationToken cancellationToken) {
+engine::Task<> Monster::SlowDebuff(float slowAmount, float delay,
+                                   engine::CancellationToken cancellationToken) {
     if (isSlowed) {
         co_return;
     }

@@ -29,7 +29,8 @@ engine::Task<> MonsterDeadSuperState::Enter(Core::FSM::MonsterFSM& monsterFsm) {
 }
 
 void MonsterDeadSuperState::Reflect(engine::TypeBuilder<MonsterDeadSuperState>& type) {
-    type.Field("deadEvent", &MonsterDeadSuperState::deadEvent).Menu("MonsterDeadState", "AI/FSM/SuperState/MonsterDeadState");
+    type.Field("deadEvent", &MonsterDeadSuperState::deadEvent)
+        .Menu("MonsterDeadState", "AI/FSM/SuperState/MonsterDeadState");
 }
 
 } // namespace Core::AI::States::SuperStates

@@ -101,8 +101,10 @@ void MonsterFSM::EnterAvailableSubStates() {
         if (current == nullptr || index >= current->availableStates.size()) {
             return;
         }
-        MonsterSubState& subState = RequireSetting(current->availableStates[index], *current, "availableStates");
-        if (!IsRunning(subState) && RequireSetting(subState.condition, subState, "condition").IsEnter(*this)) {
+        MonsterSubState& subState =
+            RequireSetting(current->availableStates[index], *current, "availableStates");
+        if (!IsRunning(subState) &&
+            RequireSetting(subState.condition, subState, "condition").IsEnter(*this)) {
             engine::FireAndForget(subState.Enter(*this));
         }
     }

@@ -35,7 +35,8 @@ namespace {
 
 // A condition or sub state whose asset menu entry is its family's folder followed by its class name.
 template <typename T, typename Base>
-void RegisterNamedAfterClass(engine::TypeRegistry& registry, const std::string& name, const std::string& folder) {
+void RegisterNamedAfterClass(engine::TypeRegistry& registry, const std::string& name,
+                             const std::string& folder) {
     registry.Register<T, Base>(name).Menu(name, folder + name);
 }
 
@@ -84,19 +85,23 @@ void RegisterStateMachine(engine::TypeRegistry& registry) {
 
     registry.Register<MonsterCondition, Core::FSM::BaseCondition<MonsterFSM>>("MonsterCondition");
     const std::string conditions = "AI/FSM/Condition/";
-    RegisterNamedAfterClass<MonsterFreeCondition, MonsterCondition>(registry, "MonsterFreeCondition", conditions);
+    RegisterNamedAfterClass<MonsterFreeCondition, MonsterCondition>(registry, "MonsterFreeCondition",
+                                                                    conditions);
     RegisterNamedAfterClass<MonsterCombatCondition, MonsterCondition>(registry, "MonsterCombatCondition",
                                                                       conditions);
-    RegisterNamedAfterClass<MonsterDeadCondition, MonsterCondition>(registry, "MonsterDeadCondition", conditions);
-    RegisterNamedAfterClass<MonsterIdleCondition, MonsterCondition>(registry, "MonsterIdleCondition", conditions);
+    RegisterNamedAfterClass<MonsterDeadCondition, MonsterCondition>(registry, "MonsterDeadCondition",
+                                                                    conditions);
+    RegisterNamedAfterClass<MonsterIdleCondition, MonsterCondition>(registry, "MonsterIdleCondition",
+                                                                    conditions);
     RegisterNamedAfterClass<MonsterChaseCondition, MonsterCondition>(registry, "MonsterChaseCondition",
                                                                      conditions);
     RegisterNamedAfterClass<MonsterFightCondition, MonsterCondition>(registry, "MonsterFightCondition",
                                                                      conditions);
-    RegisterNamedAfterClass<MonsterReturnBaseCondition, MonsterCondition>(registry, "MonsterReturnBaseCondition",
-                                                                          conditions);
+    RegisterNamedAfterClass<MonsterReturnBaseCondition, MonsterCondition>(
+        registry, "MonsterReturnBaseCondition", conditions);
 
-    registry.Register<MonsterAction, Core::FSM::BaseAction<MonsterFSM>>("MonsterAction", &MonsterAction::Reflect);
+    registry.Register<MonsterAction, Core::FSM::BaseAction<MonsterFSM>>("MonsterAction",
+                                                                        &MonsterAction::Reflect);
     registry.Register<Core::AI::Actions::MAttackAction, MonsterAction>("MAttackAction")
         .Menu("CraftAction", "AI/FSM/Action/MAttackAction");
 }
@@ -107,9 +112,10 @@ void RegisterStateMachine(engine::TypeRegistry& registry) {
 void RegisterMonsterTypes(engine::TypeRegistry& registry) {
     RegisterDataRecord(registry);
     RegisterStateMachine(registry);
-    registry.Register<Core::AI::BASE::Monster::TransformCenterInfo>("Monster.TransformCenterInfo",
-                                                                    &Core::AI::BASE::Monster::ReflectTransformCenterInfo);
-    registry.Register<Core::AI::BASE::Monster, engine::Component>("Monster", &Core::AI::BASE::Monster::Reflect);
+    registry.Register<Core::AI::BASE::Monster::TransformCenterInfo>(
+        "Monster.TransformCenterInfo", &Core::AI::BASE::Monster::ReflectTransformCenterInfo);
+    registry.Register<Core::AI::BASE::Monster, engine::Component>("Monster",
+                                                                  &Core::AI::BASE::Monster::Reflect);
     registry.Register<Core::AI::BASE::MonsterEventHandler, engine::Component>("MonsterEventHandler");
 }
 

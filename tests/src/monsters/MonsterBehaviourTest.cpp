@@ -48,8 +48,8 @@ TEST_F(MonsterBehaviour, TheConditionsHoldAtTheirBounds) {
     const glm::vec3 home = monster.basePoint();
     const struct {
         const char* name;
-        float distance;  // to the player
-        float fromHome;  // along x
+        float distance; // to the player
+        float fromHome; // along x
         bool fightEnter, fightExit, chaseEnter, chaseExit, returnEnter, returnExit;
     } cases[] = {
         {"distance equal to the range", 2.0f, 0.0f, true, false, false, true, false, true},

@@ -60,7 +60,7 @@ TEST(MonsterBody, HomeAndLeashTestsAreStrictAtTheirBounds) {
         bool inBase;
         bool outOfArea;
     } cases[] = {
-        {0.0f, true, false}, {0.99f, true, false}, {1.0f, false, false},
+        {0.0f, true, false},   {0.99f, true, false},  {1.0f, false, false},
         {10.0f, false, false}, {10.01f, false, true},
     };
     for (const auto& c : cases) {
@@ -124,7 +124,8 @@ TEST(MonsterBody, AMissingDataTextIsLoggedLeavesTheMonsterUnregisteredAndIsReadA
     EXPECT_TRUE(MonsterWorld::Fsm(monster).activesubStates.empty());
 
     engine::FileSystem::WriteAllTextAtomically(
-        (world.project / "Resources" / "MonstersData" / "Testling.json").string(), monstertest::TestlingRecord());
+        (world.project / "Resources" / "MonstersData" / "Testling.json").string(),
+        monstertest::TestlingRecord());
     monster.GetObject().SetActive(false);
     monster.GetObject().SetActive(true);
     ASSERT_NE(monster.Data(), nullptr);

@@ -235,8 +235,10 @@ TEST_F(MonsterDriver, ActivateAnimationFiresTriggersSetsBoolsAndIgnoresOtherType
     EXPECT_TRUE(animator.GetBool(flag)) << "never set back to false";
     animator.Rebind();
     for (const int32_t other : {2, -1}) {
-        engine::FireAndForget(fsm->ActivateAnimation(flag, static_cast<AnimationHandler::AnimationType>(other)));
-        engine::FireAndForget(fsm->ActivateAnimation(attack, static_cast<AnimationHandler::AnimationType>(other)));
+        engine::FireAndForget(
+            fsm->ActivateAnimation(flag, static_cast<AnimationHandler::AnimationType>(other)));
+        engine::FireAndForget(
+            fsm->ActivateAnimation(attack, static_cast<AnimationHandler::AnimationType>(other)));
         EXPECT_FALSE(animator.GetBool(flag));
         EXPECT_FALSE(attacked());
     }
