@@ -79,10 +79,12 @@ TEST_F(ProjectLoaderTest, AssetsLoadWithTheirFieldsAndReferencesByName) {
     EXPECT_EQ(ice->other.Get(), fire);
     EXPECT_EQ(ice->extra, 0.25f);
     EXPECT_EQ(fire->prefab.Get(), database.FindPrefab("Bolt"));
-    // Its callback list is bound in data: Ice.Bump, Ice.Add(10), then the overload SetFlag(Fire).
+    // Its callback list is bound in data: Ice.Bump, Ice.Add(10), the overload SetFlag(Fire), Absorb(Fire)
+    // with Fire taken by reference, and Fire's own const Report.
     fire->changed.Invoke();
-    EXPECT_EQ(ice->count, 1 + 1 + 10);
+    EXPECT_EQ(ice->count, 1 + 1 + 10 + 3);
     EXPECT_TRUE(ice->flag);
+    EXPECT_EQ(fire->reports, 1);
     EXPECT_EQ(database.Find("Nope"), nullptr);
 }
 
@@ -409,6 +411,26 @@ TEST_F(ProjectLoaderTest, FilesThatDoNotBelongAreProblems) {
               std::string::npos);
     EXPECT_NE(problems[2].find("build.json: missing"), std::string::npos);
     EXPECT_EQ(ProjectLoader::Check(ProjectLoader::ReadSources(project / "absent")).size(), 2u);
+}
+
+// Anything named like a file the loader reads but that cannot be read as one is reported, never skipped.
+TEST_F(ProjectLoaderTest, FoldersAndBrokenLinksNamedLikeFilesAreProblems) {
+    namespace fs = std::filesystem;
+    const fs::path project = ScratchFolder();
+    fs::copy(FixtureProject(), project, fs::copy_options::recursive);
+    fs::create_directories(project / "data" / "frost" / "Ghost.asset.json");
+    fs::create_directories(project / "prefabs" / "Old.prefab.json");
+    fs::create_directories(project / "prefabs" / "drafts"); // a folder of another name is no file of the kind
+    fs::create_symlink(project / "nowhere.json", project / "scenes" / "Lost.scene.json");
+    fs::create_symlink(project / "nowhere.json", project / "Resources" / "Gone.json");
+    const std::vector<std::string> problems = ProjectLoader::Check(ProjectLoader::ReadSources(project));
+    const std::vector<std::string> expected = {
+        (project / "data" / "frost" / "Ghost.asset.json").string() + ": a folder, not a file",
+        (project / "prefabs" / "Old.prefab.json").string() + ": a folder, not a file",
+        (project / "scenes" / "Lost.scene.json").string() + ": a broken link, not a file",
+        (project / "Resources" / "Gone.json").string() + ": a broken link, not a file",
+    };
+    EXPECT_EQ(problems, expected);
 }
 
 } // namespace
