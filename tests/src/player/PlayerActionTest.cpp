@@ -154,4 +154,16 @@ TEST_F(PlayerActionTest, ThePlainActionsAreRefusedByTheirConditionsOrTakeAndFree
     EXPECT_EQ(rig.fsm->currentAbilityStatus, Status::Active);
 }
 
+TEST_F(PlayerActionTest, DataCallsTheProtocolWithTheDriverAsItsArgument) {
+    const engine::OperationInfo* call =
+        engine::TypeRegistry::Instance().Of<PlayerAction>()->FindOperation("Call");
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->argument, engine::ArgumentKind::Object);
+    EXPECT_EQ(call->argumentObjectType, std::type_index(typeid(PlayerFsm)));
+    Started();
+    engine::Object* driver = rig.fsm;
+    call->call(*first, &driver);
+    EXPECT_EQ(rig.fsm->currentAbilityStatus, Status::Await);
+}
+
 } // namespace
