@@ -7,6 +7,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/view/Camera.h"
 #include "src/GameTypes.h"
+#include "src/monsters/AICaptain.h"
+#include "src/monsters/Monster.h"
 #include "src/player/FreeSuperState.h"
 #include "src/player/PlayerFsm.h"
 #include "src/player/PlayerSubState.h"
@@ -18,6 +20,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,14 @@ protected:
         game::RegisterGameTypes();
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
         runtime.LoadSceneNow(1);
+        // The walk is the free player's: the scene's monsters would give the brain a target and turn the
+        // player to combat.
+        std::vector<Core::AI::BASE::Monster*> monsters;
+        runtime.FindComponents(monsters);
+        for (Core::AI::BASE::Monster* monster : monsters) {
+            AICaptain::Instance().RemoveMonster(monster);
+            monster->GetObject().SetActive(false);
+        }
         runtime.StepFrame();
         player = runtime.FindObjectByName("Player");
     }
