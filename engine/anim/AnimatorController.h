@@ -1,6 +1,7 @@
 #pragma once
 // The authored animation state machine of a kind of animated object: parameters with defaults, layers of
 // states with clip lengths, transitions on parameter conditions, and clip events. Animators run it.
+#include "engine/core/EnumRange.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -14,6 +15,9 @@ namespace engine {
 class AnimatorGraph;
 
 enum class AnimatorParameterType : int32_t { Float = 0, Int = 1, Bool = 2, Trigger = 3 };
+constexpr EnumRange<AnimatorParameterType> EnumRangeOf(AnimatorParameterType) {
+    return {AnimatorParameterType::Float, AnimatorParameterType::Trigger};
+}
 
 struct AnimatorParameter {
     std::string name;
@@ -35,6 +39,9 @@ enum class AnimatorConditionMode : int32_t {
     Equals = 4,
     NotEqual = 5
 };
+constexpr EnumRange<AnimatorConditionMode> EnumRangeOf(AnimatorConditionMode) {
+    return {AnimatorConditionMode::If, AnimatorConditionMode::NotEqual};
+}
 
 struct AnimatorCondition {
     std::string parameter;

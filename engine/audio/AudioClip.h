@@ -1,6 +1,7 @@
 #pragma once
 // A sound: a WAV file, or, when no file is named, a short tone described by the fields below, so that
 // sounds can be authored as text. Decoded once, on first use, to the mixer's rate.
+#include "engine/core/EnumRange.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -12,6 +13,9 @@
 namespace engine {
 
 enum class Waveform : int32_t { Sine = 0, Square = 1, Triangle = 2, Sawtooth = 3, Noise = 4 };
+constexpr EnumRange<Waveform> EnumRangeOf(Waveform) {
+    return {Waveform::Sine, Waveform::Noise};
+}
 
 // Interleaved float samples at the mixer's rate, one or two channels.
 struct AudioSamples {

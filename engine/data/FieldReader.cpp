@@ -13,21 +13,6 @@ namespace {
 
 constexpr size_t kMaxListLength = 1u << 20;
 
-// A JSON number's text as a double, whatever the process's locale.
-double ParseDouble(const std::string& text) {
-    double number = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Beyond a double either way: a negative exponent means too small, else too large.
-        const size_t exponent = text.find_first_of("eE");
-        const bool tiny =
-            exponent != std::string::npos && exponent + 1 < text.size() && text[exponent + 1] == '-';
-        return std::copysign(tiny ? 0.0 : std::numeric_limits<double>::infinity(),
-                             text[0] == '-' ? -1.0 : 1.0);
-    }
-    return number;
-}
-
 // A whole number from any JSON number that holds one exactly ("3", "3.0", "1e2").
 bool WholeNumber(const JsonValue& value, int64_t& out, bool& tooLarge) {
     tooLarge = false;
@@ -39,7 +24,7 @@ bool WholeNumber(const JsonValue& value, int64_t& out, bool& tooLarge) {
         tooLarge = true;
         return false;
     case JsonValue::Kind::Float: {
-        const double number = ParseDouble(value.Text());
+        const double number = value.AsDouble();
         if (std::isinf(number)) {
             tooLarge = true;
             return false;
@@ -87,7 +72,7 @@ float ReadFloat(const JsonValue& value, FieldPath& path) {
         float number = 0.0f;
         const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
         if (result.ec == std::errc::result_out_of_range) {
-            const double wide = ParseDouble(text);
+            const double wide = value.AsDouble();
             if (std::fabs(wide) >= 1.0) {
                 path.Fail(Printable(text) + " is out of range for a 32-bit float");
             }
@@ -266,9 +251,18 @@ void ReadValue(const JsonValue& value, const FieldInfo& field, void* target, Rea
         Store(target, value.AsBool());
         break;
     case FieldKind::Int32:
-    case FieldKind::Enum:
         Store(target, static_cast<int32_t>(ReadWhole(value, INT32_MIN, INT32_MAX, "a 32-bit integer", path)));
         break;
+    case FieldKind::Enum: {
+        // Readers downstream switch on the value or index tables with it: nothing outside the range gets in.
+        const int64_t number = ReadWhole(value, INT32_MIN, INT32_MAX, "a 32-bit integer", path);
+        if (number < field.enumFirst || number > field.enumLast) {
+            path.Fail(std::to_string(number) + " is not a value of the field's enumeration (" +
+                      std::to_string(field.enumFirst) + " to " + std::to_string(field.enumLast) + ")");
+        }
+        Store(target, static_cast<int32_t>(number));
+        break;
+    }
     case FieldKind::UInt32:
         Store(target,
               static_cast<uint32_t>(ReadWhole(value, 0, UINT32_MAX, "a 32-bit unsigned integer", path)));

@@ -4,9 +4,38 @@
 #include "engine/data/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 namespace engine {
+
+namespace {
+
+// The library's message whole, since its cause comes last ("...; last read: '<token>'; expected ..."); only
+// the token read from the file, which may be a whole long string, is cut. Raw bytes are escaped throughout.
+std::string WholeMessage(std::string_view message) {
+    constexpr size_t kWhole = std::numeric_limits<size_t>::max();
+    constexpr std::string_view kToken = "; last read: '";
+    const size_t start = message.find(kToken);
+    if (start == std::string_view::npos) {
+        return Printable(message, kWhole);
+    }
+    const size_t tokenStart = start + kToken.size();
+    size_t tokenEnd = message.rfind("'; expected ");
+    if (tokenEnd == std::string_view::npos || tokenEnd < tokenStart) {
+        tokenEnd = message.ends_with('\'') ? message.size() - 1 : message.size();
+    }
+    const std::string_view head = message.substr(0, tokenStart);
+    const std::string_view token = message.substr(tokenStart, tokenEnd - tokenStart);
+    const std::string_view tail = message.substr(tokenEnd);
+    return Printable(head, kWhole) + Printable(token) + Printable(tail, kWhole);
+}
+
+} // namespace
 
 // Builds the document from nlohmann's SAX events. The parser itself is iterative; the depth limit here keeps
 // every recursive reader of the document, and its destructor, on a bounded stack.
@@ -64,11 +93,18 @@ public:
     }
     bool start_object(std::size_t) { return Open(JsonValue::Kind::Object); }
     bool key(json::string_t& key) {
+        // One key, one meaning: a second copy would silently lose to the first in every reader.
+        if (IsDuplicate(key)) {
+            error = "the key '" + Printable(key) + "' is given twice in " + OpenObjectPath();
+            refused = true;
+            return false;
+        }
         stack_.back()->members_.push_back(JsonMember{std::move(key), JsonValue()});
         return true;
     }
     bool end_object() {
         stack_.pop_back();
+        seenKeys_.pop_back();
         return true;
     }
     bool start_array(std::size_t) { return Open(JsonValue::Kind::Array); }
@@ -80,7 +116,7 @@ public:
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the library's tag.
         std::string_view what = e.what();
         const size_t tag = what.find("] ");
-        error = Printable(tag == std::string_view::npos ? what : what.substr(tag + 2));
+        error = WholeMessage(tag == std::string_view::npos ? what : what.substr(tag + 2));
         return false;
     }
 
@@ -115,12 +151,47 @@ private:
         }
         if (kind == JsonValue::Kind::Object) {
             container->members_.reserve(4); // a vector's worth, and fewer moves for larger objects
+            seenKeys_.emplace_back();
         }
         stack_.push_back(container);
         return true;
     }
 
+    // Small objects are searched; large ones keep a set of their keys, so that no object costs n squared.
+    bool IsDuplicate(const std::string& key) {
+        constexpr size_t kSearched = 32;
+        const std::vector<JsonMember>& members = stack_.back()->members_;
+        std::unique_ptr<std::unordered_set<std::string>>& seen = seenKeys_.back();
+        if (seen == nullptr) {
+            const bool found = std::any_of(members.begin(), members.end(),
+                                           [&](const JsonMember& member) { return member.key == key; });
+            if (found || members.size() < kSearched) {
+                return found;
+            }
+            seen = std::make_unique<std::unordered_set<std::string>>();
+            for (const JsonMember& member : members) {
+                seen->insert(member.key);
+            }
+        }
+        return !seen->insert(key).second;
+    }
+
+    // Where the object being read sits: "the top-level object" or "the object at 'fields.changed[0]'".
+    std::string OpenObjectPath() const {
+        std::string path;
+        for (size_t i = 1; i < stack_.size(); ++i) {
+            const JsonValue& parent = *stack_[i - 1];
+            if (parent.kind_ == JsonValue::Kind::Array) {
+                path += '[' + std::to_string(parent.items_.size() - 1) + ']';
+            } else {
+                path += (path.empty() ? "" : ".") + Printable(parent.members_.back().key);
+            }
+        }
+        return path.empty() ? "the top-level object" : "the object at '" + path + "'";
+    }
+
     std::vector<JsonValue*> stack_;
+    std::vector<std::unique_ptr<std::unordered_set<std::string>>> seenKeys_; // one per open object
     size_t values_ = 0;
 };
 
@@ -156,6 +227,30 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
     return nullptr;
 }
 
+double JsonValue::AsDouble() const {
+    switch (kind_) {
+    case Kind::Integer:
+        return static_cast<double>(integer_);
+    case Kind::Unsigned:
+        return static_cast<double>(unsignedInteger_);
+    case Kind::Float: {
+        double number = 0.0;
+        const auto result = std::from_chars(text_.data(), text_.data() + text_.size(), number);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Beyond a double either way: a negative exponent means too small, else too large.
+            const size_t exponent = text_.find_first_of("eE");
+            const bool tiny =
+                exponent != std::string::npos && exponent + 1 < text_.size() && text_[exponent + 1] == '-';
+            return std::copysign(tiny ? 0.0 : std::numeric_limits<double>::infinity(),
+                                 text_[0] == '-' ? -1.0 : 1.0);
+        }
+        return number;
+    }
+    default:
+        return 0.0;
+    }
+}
+
 const char* JsonValue::Describe() const {
     switch (kind_) {
     case Kind::Null:
@@ -176,11 +271,10 @@ const char* JsonValue::Describe() const {
     return "a value";
 }
 
-std::string Printable(std::string_view text) {
-    constexpr size_t kMaxShown = 80;
+std::string Printable(std::string_view text, size_t maxShown) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
-        if (out.size() >= kMaxShown) {
+        if (out.size() >= maxShown) {
             out += "...";
             break;
         }

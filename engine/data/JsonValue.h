@@ -39,6 +39,9 @@ public:
     bool AsBool() const { return boolean_; }
     int64_t AsInteger() const { return integer_; }
     uint64_t AsUnsigned() const { return unsignedInteger_; }
+    // A number as a double, whatever the process's locale; beyond a double's range it is an infinity (or a
+    // zero of the right sign, for a number too small to tell from zero). 0 for values that are not numbers.
+    double AsDouble() const;
     // String: the text. Float: the number exactly as written.
     const std::string& Text() const { return text_; }
     const std::vector<JsonValue>& Items() const { return items_; }
@@ -67,7 +70,7 @@ struct JsonMember {
 };
 
 // Text from a file or a key, made safe to quote in a one-line message: control characters and invalid
-// UTF-8 are escaped, and long text is cut.
-std::string Printable(std::string_view text);
+// UTF-8 are escaped, and text longer than `maxShown` bytes is cut.
+std::string Printable(std::string_view text, size_t maxShown = 80);
 
 } // namespace engine

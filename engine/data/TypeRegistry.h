@@ -19,6 +19,7 @@
 //
 //         type.Operation<bool>("SetValue", &BoolVariable::SetValue)
 //             .Operation<BoolVariable*>("SetValue", &BoolVariable::SetValue);
+#include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
@@ -84,6 +85,9 @@ struct FieldInfo {
     // Record: the record's type. Reference: the referenced base type. Enum: the enumeration. List: see
     // element.
     std::type_index type = typeid(void);
+    // Enum: the values the field may hold, from the enumeration's declared range.
+    int32_t enumFirst = 0;
+    int32_t enumLast = 0;
     ReferenceTarget referenceTarget = ReferenceTarget::Asset;
     ReferenceOps reference{};
     ListOps list{};

@@ -27,8 +27,12 @@ FieldInfo Describe() {
         field.kind = FieldKind::String;
     } else if constexpr (std::is_enum_v<M>) {
         static_assert(sizeof(M) == sizeof(int32_t), "serialized enumerations are 32-bit");
+        static_assert(HasEnumRange<M>, "a serialized enumeration declares its EnumRangeOf beside it");
+        constexpr EnumRange<M> range = EnumRangeOf(M{});
         field.kind = FieldKind::Enum;
         field.type = typeid(M);
+        field.enumFirst = static_cast<int32_t>(range.first);
+        field.enumLast = static_cast<int32_t>(range.last);
     } else if constexpr (std::is_same_v<M, glm::vec2>) {
         field.kind = FieldKind::Vec2;
     } else if constexpr (std::is_same_v<M, glm::vec3>) {

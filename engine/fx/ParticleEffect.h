@@ -3,6 +3,7 @@
 // last particles have lived out their lifetime after that; then its stop action switches its object off or
 // destroys it. It follows its transform, scale included; the view draws it from the settings below.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/data/TypeRegistry.h"
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 namespace engine {
 
 enum class ParticleStopAction : int32_t { None = 0, Deactivate = 1, Destroy = 2 };
+constexpr EnumRange<ParticleStopAction> EnumRangeOf(ParticleStopAction) {
+    return {ParticleStopAction::None, ParticleStopAction::Destroy};
+}
 
 class ParticleEffect : public Component {
 public:

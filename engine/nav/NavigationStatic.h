@@ -3,6 +3,7 @@
 // list in the object's space. Walkable geometry gives floor where it is flat enough and open enough; the rest
 // only blocks.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -18,6 +19,9 @@ enum class NavShape : int32_t {
     Plane = 1, // size.x by size.z around the centre, facing the object's up
     Mesh = 2,  // vertices and three indices per triangle, each wound so that (b - a) x (c - a) points out
 };
+constexpr EnumRange<NavShape> EnumRangeOf(NavShape) {
+    return {NavShape::Box, NavShape::Mesh};
+}
 
 class NavigationStatic final : public Component {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 // A cylinder with round ends along one of its object's axes; the height counts the ends.
+#include "engine/core/EnumRange.h"
 #include "engine/physics/Collider.h"
 
 #include <cstdint>
@@ -7,6 +8,9 @@
 namespace engine {
 
 enum class CapsuleDirection : int32_t { X = 0, Y = 1, Z = 2 };
+constexpr EnumRange<CapsuleDirection> EnumRangeOf(CapsuleDirection) {
+    return {CapsuleDirection::X, CapsuleDirection::Z};
+}
 
 class CapsuleCollider final : public Collider {
 public:

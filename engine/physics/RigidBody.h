@@ -3,6 +3,7 @@
 // shape (none: a point mass that collides with nothing), and the simulated pose is written back to the object
 // after every step. A kinematic body is moved only by its object and pushes dynamic bodies aside.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -24,6 +25,9 @@ enum class ForceMode : int32_t {
     Impulse = 2,        // newton-seconds, at once
     VelocityChange = 3, // metres per second, at once, whatever the mass
 };
+constexpr EnumRange<ForceMode> EnumRangeOf(ForceMode) {
+    return {ForceMode::Force, ForceMode::VelocityChange};
+}
 
 class RigidBody final : public Component {
 public:

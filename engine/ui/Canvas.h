@@ -4,6 +4,7 @@
 // sorting order. A world-space canvas stands in the world where its transform puts it, in canvas units
 // scaled by that transform; it takes touches through its event camera (the main camera when none is set).
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/ui/CanvasCamera.h"
 
 #include <cstdint>
@@ -15,6 +16,9 @@ template <typename T>
 class TypeBuilder;
 
 enum class RenderMode : int32_t { ScreenSpace = 0, WorldSpace = 1 };
+constexpr EnumRange<RenderMode> EnumRangeOf(RenderMode) {
+    return {RenderMode::ScreenSpace, RenderMode::WorldSpace};
+}
 
 class Canvas final : public Component {
 public:

@@ -3,6 +3,7 @@
 // for a reference resolution given for landscape; on a portrait screen the reference is turned with it
 // (width and height swapped) and the portrait match applies.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -13,6 +14,9 @@ template <typename T>
 class TypeBuilder;
 
 enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+constexpr EnumRange<ScaleMode> EnumRangeOf(ScaleMode) {
+    return {ScaleMode::ConstantPixelSize, ScaleMode::ScaleWithScreenSize};
+}
 
 class CanvasScaler final : public Component {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // A text label: the text, its size in canvas units and where in its rectangle it sits. Labels let touches
 // through unless they are made raycast targets.
+#include "engine/core/EnumRange.h"
 #include "engine/ui/Graphic.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ enum class TextAnchor : int32_t {
     LowerCenter = 7,
     LowerRight = 8,
 };
+constexpr EnumRange<TextAnchor> EnumRangeOf(TextAnchor) {
+    return {TextAnchor::UpperLeft, TextAnchor::LowerRight};
+}
 
 class Text final : public Graphic {
 public:

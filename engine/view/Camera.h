@@ -2,6 +2,7 @@
 // A camera: where the scene is seen from (its object's position and rotation; it looks along its forward,
 // +Z), its vertical field of view, its clip planes and the layers it draws. Screen points are pixels with
 // the origin at the bottom left. Cameras are found by the tag of their object ("MainCamera", "UICamera").
+#include "engine/core/EnumRange.h"
 #include "engine/core/Ray.h"
 #include "engine/ui/CanvasCamera.h"
 #include "engine/view/ViewSystem.h"
@@ -21,6 +22,9 @@ class TypeBuilder;
 // What a camera does to the picture before it draws: fill it with the background colour, or keep the
 // colour of the cameras drawn before it and only clear the depth.
 enum class CameraClearFlags : int32_t { SolidColor = 0, DepthOnly = 1 };
+constexpr EnumRange<CameraClearFlags> EnumRangeOf(CameraClearFlags) {
+    return {CameraClearFlags::SolidColor, CameraClearFlags::DepthOnly};
+}
 
 class Camera final : public CanvasCamera {
 public:

@@ -190,7 +190,9 @@ void ShapePass::Push(size_t mesh, const glm::mat4& model, const glm::vec4& color
 }
 
 void ShapePass::Add(const ShapeRenderer& shape) {
-    if ((layers_ & (1u << shape.GetObject().Layer())) == 0 || shape.color.w <= 0.0f) {
+    // Game code may set any value; the shape indexes the mesh table.
+    if (!IsInEnumRange(shape.shape) || (layers_ & (1u << shape.GetObject().Layer())) == 0 ||
+        shape.color.w <= 0.0f) {
         return;
     }
     const glm::mat4 world = shape.GetTransform().LocalToWorldMatrix();

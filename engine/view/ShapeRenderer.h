@@ -4,6 +4,7 @@
 // its local Y, and the plane's size on X and Z (it faces +Y).
 #include "engine/core/Bounds.h" // one box type for colliders and meshes alike
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/view/ViewSystem.h"
 
 #include <cstdint>
@@ -16,6 +17,9 @@ template <typename T>
 class TypeBuilder;
 
 enum class ShapeKind : int32_t { Box = 0, Sphere = 1, Capsule = 2, Plane = 3 };
+constexpr EnumRange<ShapeKind> EnumRangeOf(ShapeKind) {
+    return {ShapeKind::Box, ShapeKind::Plane};
+}
 
 class ShapeRenderer : public Component {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // The value record of one hit: how it landed, how much it takes off and what it struck. Only the damage
 // rolls make one; it travels with the striker (as its hit information) and with the on-hit notification.
+#include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
@@ -11,6 +12,9 @@ namespace Others::Projectile {
 
 // No roll produces HEAL; the readers decide what it means for them.
 enum class HitType : int32_t { NORMAL = 0, CRIT = 1, HEAL = 2 };
+constexpr engine::EnumRange<HitType> EnumRangeOf(HitType) {
+    return {HitType::NORMAL, HitType::HEAL};
+}
 
 struct DamageInfo {
     DamageInfo() = default;

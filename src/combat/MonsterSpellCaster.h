@@ -3,6 +3,7 @@
 // monster's damage band and, for a ranged monster, the shared monster projectile pool, from which
 // CastEvilMageProjectile fires one projectile. It never decides when to attack.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
@@ -22,6 +23,7 @@ class MonsterProjectilePool;
 class MonsterSpellCaster : public engine::Component {
 public:
     enum class Spec : int32_t { Melee = 0, Range = 1 };
+    friend constexpr engine::EnumRange<Spec> EnumRangeOf(Spec) { return {Spec::Melee, Spec::Range}; }
 
     // The release point, read by the monster projectile pool.
     const engine::Handle<engine::Transform>& castRoot() const { return castRoot_; }

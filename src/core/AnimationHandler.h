@@ -3,6 +3,7 @@
 // once, when it is created, so that states, actions and conditions address the animator by key.
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/data/TypeRegistry.h"
 
 #include <cstdint>
@@ -12,6 +13,9 @@ class AnimationHandler : public engine::Component {
 public:
     // How an AnimationData drives its parameter: Bool sets it to true, Trigger fires it.
     enum class AnimationType : int32_t { Bool = 0, Trigger = 1 };
+    friend constexpr engine::EnumRange<AnimationType> EnumRangeOf(AnimationType) {
+        return {AnimationType::Bool, AnimationType::Trigger};
+    }
 
     // The parameter a state or action drives. It lives in a shared asset, so the key written last is the
     // one every character using that asset sees.

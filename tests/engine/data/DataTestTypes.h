@@ -2,6 +2,7 @@
 // Small component, asset and record types that exercise every kind of serialized field, registered once.
 // The fuzzers read into them too.
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/core/Transform.h"
 #include "engine/data/CallbackList.h"
 #include "engine/data/DataAsset.h"
@@ -14,6 +15,9 @@
 namespace datatest {
 
 enum class Mode : int32_t { Off = 0, On = 1, Auto = 2 };
+constexpr engine::EnumRange<Mode> EnumRangeOf(Mode) {
+    return {Mode::Off, Mode::Auto};
+}
 
 struct Band {
     int32_t Min = 0;

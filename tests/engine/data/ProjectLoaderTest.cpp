@@ -1,11 +1,14 @@
 #include "engine/data/ProjectLoader.h"
 
 #include "DataTestTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
+#include "engine/data/TypeRegistry.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -165,7 +168,14 @@ struct BadProject {
 TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
     const BadProject cases[] = {
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {)",
-         "Fire.asset.json: malformed JSON: parse error at line 1"},
+         "Fire.asset.json: malformed JSON: parse error at line 1, column 34: syntax error while parsing "
+         "object "
+         "key - unexpected end of input; expected string literal"},
+        {"Fire.asset.json", "{\"type\": \"Test\x01\"}",
+         "Fire.asset.json: malformed JSON: parse error at line 1, column 15: syntax error while parsing "
+         "value - "
+         "invalid string: control character U+0001 (SOH) must be escaped to \\u0001; last read: "
+         "'\"Test<U+0001>'"},
         {"Fire.asset.json", R"({"type": "Nope", "fields": {}})", "Fire.asset.json: unknown type 'Nope'"},
         {"Fire.asset.json", R"({"type": "Probe"})", "Fire.asset.json: Probe is not a data asset type"},
         {"Fire.asset.json", R"({"fields": {}})",
@@ -173,9 +183,21 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"speeed": 1}})",
          "Fire.asset.json, field 'speeed': TestAsset has no such field"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"count": 1, "count": 2}})",
-         "Fire.asset.json, field 'count': the field is given twice"},
+         "Fire.asset.json: the key 'count' is given twice in the object at 'fields'"},
+        {"Fire.asset.json", R"({"type": "TestAsset", "type": "DerivedAsset", "fields": {}})",
+         "Fire.asset.json: the key 'type' is given twice in the top-level object"},
+        {"Fire.asset.json", R"({"type": "TestAsset", "fields": {}, "fields": {"count": 2}})",
+         "Fire.asset.json: the key 'fields' is given twice in the top-level object"},
+        {"Arena.scene.json", R"({"objects": [], "objects": [{"name": "A"}]})",
+         "Arena.scene.json: the key 'objects' is given twice in the top-level object"},
+        {"Bolt.prefab.json", R"({"name": "Bolt", "children": [{"name": "Tip", "name": "Tail"}]})",
+         "Bolt.prefab.json: the key 'name' is given twice in the object at 'children[0]'"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"count": "3"}})",
          "Fire.asset.json, field 'count': expected a 32-bit integer, got text"},
+        {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"mode": 3}})",
+         "Fire.asset.json, field 'mode': 3 is not a value of the field's enumeration (0 to 2)"},
+        {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"mode": -1}})",
+         "field 'mode': -1 is not a value of the field's enumeration (0 to 2)"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"offset": {"x": 1, "q": 2}}})",
          "Fire.asset.json, field 'offset': unknown key 'q' in a vector"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"other": {"asset": "Snow"}}})",
@@ -250,6 +272,48 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
         EXPECT_FALSE(runtime.GetSystem<AssetDatabase>().IsLoaded());
         EXPECT_EQ(runtime.ObjectCount(), objects);
     }
+}
+
+// Every enumeration field of every registered component and asset refuses a value outside its range, naming
+// the file, the object, the component and the field.
+TEST_F(ProjectLoaderTest, EveryEnumerationFieldRefusesValuesOutsideItsRange) {
+    engine::RegisterEngineTypes();
+    size_t tried = 0;
+    for (const auto& type : engine::TypeRegistry::Instance().Types()) {
+        const bool component = type->category == engine::TypeCategory::Component;
+        if (!type->create || (!component && type->category != engine::TypeCategory::DataAsset)) {
+            continue;
+        }
+        for (const engine::FieldInfo* field : type->AllFields()) {
+            if (field->kind != engine::FieldKind::Enum) {
+                continue;
+            }
+            for (const int64_t bad : {int64_t{field->enumFirst} - 1, int64_t{field->enumLast} + 1}) {
+                SCOPED_TRACE(type->name + "." + field->name + " = " + std::to_string(bad));
+                const std::string fields = "{\"" + field->name + "\": " + std::to_string(bad) + "}";
+                const std::string expected = "is not a value of the field's enumeration (" +
+                                             std::to_string(field->enumFirst) + " to " +
+                                             std::to_string(field->enumLast) + ")";
+                const ProjectSources sources =
+                    component
+                        ? With("Arena.scene.json", R"({"objects": [{"name": "A", "components": [{"type": ")" +
+                                                       type->name + R"(", "fields": )" + fields + "}]}]}")
+                        : With("Odd.asset.json",
+                               R"({"type": ")" + type->name + R"(", "fields": )" + fields + "}");
+                const std::string where = component ? "Arena.scene.json: object 'A', component " +
+                                                          type->name + ", field '" + field->name + "': "
+                                                    : "Odd.asset.json, field '" + field->name + "': ";
+                const std::vector<std::string> problems = ProjectLoader::Check(sources);
+                const bool named =
+                    std::any_of(problems.begin(), problems.end(), [&](const std::string& line) {
+                        return line.find(where + std::to_string(bad) + " " + expected) != std::string::npos;
+                    });
+                EXPECT_TRUE(named) << (problems.empty() ? "no problem" : problems.front());
+                ++tried;
+            }
+        }
+    }
+    EXPECT_GE(tried, 2u * 10u); // shapes, images, text, cameras, canvases, scalers, particles, capsules...
 }
 
 TEST_F(ProjectLoaderTest, CheckReportsEveryProblem) {

@@ -288,7 +288,21 @@ TEST_F(InputTest, BadScriptsAreRejectedNamingTheField) {
         {R"({"events": [{"frame": 1, "move": [1, 0], "look": [1, 0]}]})", "bad.json: events[0]: holds both"},
         {R"({"screen": [0, 10]})", "bad.json: screen: expected whole numbers"},
         {R"({"orientation": 6})", "bad.json: orientation: must be from 0 to 5"},
-        {R"({"events": [)", "bad.json: not valid JSON"},
+        {R"({"events": [)", "bad.json: malformed JSON: parse error at line 1, column 13: syntax error while "
+                            "parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {R"({"events": [{"time": 1e400, "move": [0, 1]}]})",
+         "bad.json: malformed JSON: number overflow parsing '1e400'"},
+        {R"({"events": [{"frame": 1, "move": [-1e400, 0]}]})",
+         "bad.json: malformed JSON: number overflow parsing '-1e400'"},
+        {R"({"events": [{"frame": 1.5, "key": "W", "down": true}]})",
+         "bad.json: events[0].frame: expected a whole number"},
+        {R"({"events": [{"frame": 1, "frame": 2, "key": "W", "down": true}]})",
+         "bad.json: the key 'frame' is given twice in the object at 'events[0]'"},
+        {R"({"events": [{"frame": 1, "key": "W\u0001", "down": true}]})",
+         "bad.json: events[0].key: no key named \"W\\x01\""},
+        {"{\"events\": [{\"frame\": 1, \"key\": \"W\xff\", \"down\": true}]}",
+         "bad.json: malformed JSON: parse error at line 1, column 35: syntax error while parsing value - "
+         "invalid string: ill-formed UTF-8 byte; last read: '\"W\\xff'"},
     };
     for (const auto& [text, expected] : cases) {
         try {

@@ -66,6 +66,20 @@ TEST_F(RenderTest, ShapeBehindTheCameraIsNotDrawn) {
     EXPECT_EQ(Draw().At({160, 120}), glm::u8vec4(0, 0, 255, 255));
 }
 
+TEST_F(RenderTest, ShapeOfNoKnownKindIsNotDrawn) {
+    for (const int32_t kind : {-1, 4, 99, INT32_MAX}) {
+        SCOPED_TRACE(kind);
+        SceneObject& box = runtime_.CreateObject("Box");
+        box.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+        ShapeRenderer& shape = box.AddComponent<ShapeRenderer>();
+        shape.color = {1.0f, 0.0f, 0.0f, 1.0f};
+        shape.shape = static_cast<ShapeKind>(kind); // as game code could set it
+
+        EXPECT_EQ(Draw().At({160, 120}), glm::u8vec4(0, 0, 255, 255));
+        runtime_.Destroy(box);
+    }
+}
+
 TEST_F(RenderTest, HalfFilledBarCoversTheLeftHalfOfItsRectangle) {
     SceneObject& canvasObject = runtime_.CreateObject("Canvas");
     canvasObject.AddComponent<Canvas>();
