@@ -2,6 +2,8 @@
 PRESET ?= default
 BUILD := build
 ARGS ?=
+# Where `make run` keeps the saved game, so that progress survives from one run to the next.
+DATA_DIR ?= $(HOME)/.local/share/runewake
 
 # `make run` builds only what it runs. Without a display the game itself runs headless for a minute of game
 # time, so the options given in ARGS are the only ones passed.
@@ -22,7 +24,7 @@ build-run: configure
 	@cmake --build --preset $(PRESET) --target $(RUN_TARGETS)
 
 run: build-run
-	$(BUILD)/app/runewake $(ARGS)
+	$(BUILD)/app/runewake --data-dir "$(DATA_DIR)" $(ARGS)
 
 test: build
 	ctest --preset $(PRESET)

@@ -223,10 +223,12 @@ bool FolderManager::CommitSave(const std::string& folderName, const std::string&
             whole = false;
         }
     }
+    if (!whole) {
+        engine::Log::Error("the save was not committed; '" + folder + "' keeps the previous save");
+        RemoveTree(staging);
+        return false;
+    }
     try {
-        if (!whole) {
-            throw engine::IoError("the save was not whole; '" + folder + "' keeps the previous save");
-        }
         if (replacing) {
             ReplaceFolder(staging, folder);
         } else if (::rename(staging.c_str(), folder.c_str()) != 0) {

@@ -1,8 +1,15 @@
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
+#include "src/player/Consumable.h"
+#include "src/player/Equipment.h"
+#include "src/player/EquipmentSlot.h"
+#include "src/player/Inventory.h"
+#include "src/player/ItemData.h"
+#include "src/player/NonConsumable.h"
 #include "src/player/PlayerData.h"
 #include "src/player/PlayerDefinition.h"
 #include "src/player/PlayerEventHandler.h"
+#include "src/player/Rarity.h"
 #include "src/player/Stat.h"
 #include "src/player/StatBonus.h"
 
@@ -40,6 +47,15 @@ void RegisterPlayerBodyTypes(engine::TypeRegistry& registry) {
     registry.Register<PlayerDefinition, engine::Component>("PlayerDefinition", &PlayerDefinition::Reflect);
     registry.Register<PlayerEventHandler, engine::Component>("PlayerEventHandler",
                                                              &PlayerEventHandler::Reflect);
+
+    using namespace Core::Item;
+    registry.Register<ItemData, engine::DataAsset>("ItemData", &ItemData::Reflect);
+    registry.Register<NonConsumable, ItemData>("NonConsumable");
+    registry.Register<Consumable, ItemData>("Consumable", &Consumable::Reflect);
+    registry.Register<Equipment, NonConsumable>("Equipment", &Equipment::Reflect);
+    registry.Register<EquipmentSlot, engine::DataAsset>("EquipmentSlot", &EquipmentSlot::Reflect);
+    registry.Register<Rarity, engine::DataAsset>("Rarity", &Rarity::Reflect);
+    registry.Register<Core::Player::Inventory::Inventory, engine::DataAsset>("Inventory");
 }
 
 } // namespace game

@@ -5,7 +5,8 @@
 #include "engine/data/JsonSerializer.h"
 #include "src/game/AudioManager.h"
 #include "src/game/FolderManager.h"
-#include "src/player/LevelUpServices.h"
+#include "src/monsters/AICaptain.h"
+#include "src/monsters/MonsterFactory.h"
 #include "src/player/PlayerSave.h"
 #include "src/player/Truncated.h"
 
@@ -55,7 +56,7 @@ void PlayerData::level(int32_t newLevel) {
     Level = newLevel;
     IncreaseStats();
     SetXPRequiredForNextLevel();
-    LevelUpServices::LevelUpPlayer();
+    AICaptain::Instance().LevelUpPlayer();
     currentXP = 0;
     Save();
 }
@@ -134,7 +135,7 @@ void PlayerData::LevelUp() {
     currentXP = 0;
     SetCombatPower();
     AudioManager::Instance().PlaySfx(AudioType::LevelUp);
-    LevelUpServices::SpawnPool(Level);
+    MonsterFactory::Instance().SpawnPool(Level);
 }
 
 void PlayerData::SetCombatPower() {
