@@ -7,6 +7,7 @@
 #include "engine/data/FieldReader.h"
 #include "engine/data/FileReferencePolicy.h"
 #include "engine/data/ObjectTemplate.h"
+#include "engine/data/SettingsCheck.h"
 #include "engine/data/TextFile.h"
 
 #include <algorithm>
@@ -255,10 +256,9 @@ ParsedProject::ParsedProject(const ProjectSources& sources) : problems(sources.p
     // Fields last: they may name any asset or prefab of the project.
     FileReferencePolicy assetPolicy(names, nullptr, nullptr);
     for (const ParsedAsset& asset : assets) {
-        if (const JsonValue* fields = asset.document.Find("fields")) {
-            FieldPath path(asset.source);
-            ReadFields(*fields, *asset.type, nullptr, assetPolicy, path, &problems);
-        }
+        FieldPath path(asset.source);
+        CheckFieldsAndSettings(asset.document.Find("fields"), *asset.type, asset.name, assetPolicy, path,
+                               problems);
     }
     for (const NamedTemplate& prefab : prefabs) {
         prefab.layout->CheckFields(names, problems);
