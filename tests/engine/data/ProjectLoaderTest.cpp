@@ -411,5 +411,25 @@ TEST_F(ProjectLoaderTest, FilesThatDoNotBelongAreProblems) {
     EXPECT_EQ(ProjectLoader::Check(ProjectLoader::ReadSources(project / "absent")).size(), 2u);
 }
 
+// Anything named like a file the loader reads but that cannot be read as one is reported, never skipped.
+TEST_F(ProjectLoaderTest, FoldersAndBrokenLinksNamedLikeFilesAreProblems) {
+    namespace fs = std::filesystem;
+    const fs::path project = ScratchFolder();
+    fs::copy(FixtureProject(), project, fs::copy_options::recursive);
+    fs::create_directories(project / "data" / "frost" / "Ghost.asset.json");
+    fs::create_directories(project / "prefabs" / "Old.prefab.json");
+    fs::create_directories(project / "prefabs" / "drafts"); // a folder of another name is no file of the kind
+    fs::create_symlink(project / "nowhere.json", project / "scenes" / "Lost.scene.json");
+    fs::create_symlink(project / "nowhere.json", project / "Resources" / "Gone.json");
+    const std::vector<std::string> problems = ProjectLoader::Check(ProjectLoader::ReadSources(project));
+    const std::vector<std::string> expected = {
+        (project / "data" / "frost" / "Ghost.asset.json").string() + ": a folder, not a file",
+        (project / "prefabs" / "Old.prefab.json").string() + ": a folder, not a file",
+        (project / "scenes" / "Lost.scene.json").string() + ": a broken link, not a file",
+        (project / "Resources" / "Gone.json").string() + ": a broken link, not a file",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
 } // namespace
 } // namespace datatest
