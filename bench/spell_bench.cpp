@@ -26,6 +26,7 @@ struct CastingPlayer {
         goblin.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
         Core::AI::BASE::Monster& monster = goblin.AddComponent<Core::AI::BASE::Monster>();
         monster.playerTransform = &f.player->GetTransform();
+        monster.isDead = false;
         f.fsm->CurrentTarget = &monster;
         f.runtime.StepFrames(3);
     }
@@ -74,11 +75,8 @@ void BM_SpellCastIdleFrame(benchmark::State& state) {
     for (auto _ : state) {
         player.f.runtime.StepFrame();
     }
-    state.counters["frame_ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SpellCastIdleFrame);
+BENCHMARK(BM_SpellCastIdleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_DamageRoll(benchmark::State& state) {
     CastingPlayer player;

@@ -22,7 +22,8 @@ protected:
         engine::Log::ClearCapture();
     }
     ~SpellCast() override {
-        for (const auto& l : engine::Log::Captured()) fprintf(stderr, "LOG %s\n", l.text.c_str());
+        for (const auto& l : engine::Log::Captured())
+            fprintf(stderr, "LOG %s\n", l.text.c_str());
         engine::Log::SetCapture(false);
     }
 
@@ -33,6 +34,7 @@ protected:
         object.GetTransform().SetLocalScale(scale);
         Core::AI::BASE::Monster& monster = object.AddComponent<Core::AI::BASE::Monster>();
         monster.playerTransform = &f.player->GetTransform();
+        monster.isDead = false; // as after its record was read
         f.fsm->CurrentTarget = &monster;
         f.player->GetComponent<Brain>()->SetCurrentTarget(&monster);
         return monster;
@@ -173,7 +175,7 @@ TEST_F(SpellCast, ASpellEndingOnADeadPlayerKeepsTheMovementLock) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dies);
         SpellFixture f;
-        Core::Player::PlayerDefinition& body = f.player->AddComponent<Core::Player::PlayerDefinition>();
+        Core::Player::PlayerDefinition& body = *f.player->GetComponent<Core::Player::PlayerDefinition>();
         Target(f, {0.0f, 0.0f, 3.0f});
         f.mindBlow.Call(*f.fsm);
         f.runtime.StepFrames(5);

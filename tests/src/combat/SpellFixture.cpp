@@ -9,6 +9,7 @@
 #include "src/GameTypes.h"
 #include "src/game/AudioManager.h"
 #include "src/monsters/Brain.h"
+#include "src/player/PlayerDefinition.h"
 
 #include <vector>
 
@@ -105,6 +106,7 @@ void SpellFixture::ConfigureSpells() {
         Set(*spell, "castdelayDivider", 2.0f);
         Set(*spell, "_cooldown", 3.0f);
         spell->condition = &condition;
+        spell->animationData.CallType = AnimationHandler::AnimationType::Trigger;
         spell->attackRange = 8.0f;
         combat.actions.push_back(spell);
     }
@@ -159,6 +161,7 @@ void SpellFixture::MakePlayer(engine::AnimatorController& controller) {
     Set(handler, "descenttearsName", std::string("DescentTears"));
     Set(handler, "descenttearsattackSpeed", std::string("DescentTearsSpeed"));
     Brain& brain = object.AddComponent<Brain>();
+    object.AddComponent<Core::Player::PlayerDefinition>(); // only its death mark is read here
 
     SpellCaster& spellCaster = object.AddComponent<SpellCaster>();
     caster = &spellCaster;
