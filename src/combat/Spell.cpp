@@ -114,7 +114,9 @@ void Spell::Reflect(engine::TypeBuilder<Spell>& type) {
         .Field("afterHitFx", &Spell::afterHitFx)
         .Field("damageoverMS", &Spell::damageoverMS)
         .Field("lifeTime", &Spell::lifeTime)
-        .Field("_cooldown", &Spell::_cooldown);
+        .Field("_cooldown", &Spell::_cooldown)
+        // The spell buttons call the action protocol with the player's driver.
+        .Operation<PlayerFsm&>("Call", static_cast<void (Spell::*)(PlayerFsm&)>(&Spell::Call));
 }
 
 } // namespace Core::Player::Spell
