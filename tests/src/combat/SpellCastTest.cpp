@@ -21,11 +21,7 @@ protected:
         engine::Log::SetCapture(true);
         engine::Log::ClearCapture();
     }
-    ~SpellCast() override {
-        for (const auto& l : engine::Log::Captured())
-            fprintf(stderr, "LOG %s\n", l.text.c_str());
-        engine::Log::SetCapture(false);
-    }
+    ~SpellCast() override { engine::Log::SetCapture(false); }
 
     // A monster standing where the tests put it, targeted by the player.
     Core::AI::BASE::Monster& Target(SpellFixture& f, glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {

@@ -1,6 +1,7 @@
 // The shipped gameplay scene, headless: a monster stands before the player, and scripted touches press each
 // spell button in turn. Each cast runs its timeline, its button counts the cooldown down, and its projectile
 // or area effect appears where the spell puts it.
+#include "engine/InterfaceInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -38,6 +39,7 @@ protected:
         engine::Log::SetCapture(true);
         engine::Log::ClearCapture();
         game::RegisterGameTypes();
+        engine::ConnectInterfaceToInput(runtime); // as the game does at start
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
         runtime.LoadSceneNow(0);
         runtime.StepSeconds(2.0); // through the start-up scene and the fade-in
