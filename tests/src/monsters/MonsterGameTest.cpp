@@ -1,6 +1,7 @@
-// The shipped gameplay scene, headless: a goblin placed near the player is struck at home, angers, chases
-// the player, fights it, is struck down and gives the player its experience. The strikes are scripted the
-// way a projectile delivers them: a rolled record and the hit effect, through the goblin's own damage intake.
+// The shipped gameplay scene, headless: a monster of each kind placed near the player is struck at home,
+// angers, chases the player, fights it, is struck down and gives the player its experience. The strikes are
+// scripted the way a projectile delivers them: a rolled record and the hit effect, through the goblin's own
+// damage intake.
 #include "engine/InterfaceInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -64,7 +65,14 @@ engine::RuntimeSettings Settings() {
     return settings;
 }
 
-TEST(MonsterGame, AGoblinStruckByTheBasicShotFightsDiesAndGivesItsExperience) {
+struct Kind {
+    const char* prefab;
+    float away;  // from the player, beyond its reach so that it chases first
+    int32_t exp; // what its shipped text gives
+};
+
+void FightToTheDeath(const Kind& kind) {
+    SCOPED_TRACE(kind.prefab);
     engine::Log::SetEcho(false);
     engine::Log::SetCapture(true);
     engine::Log::ClearCapture();
@@ -82,43 +90,48 @@ TEST(MonsterGame, AGoblinStruckByTheBasicShotFightsDiesAndGivesItsExperience) {
     deadEvent.RegisterListener(record);
     const int32_t experienceBefore = progress.currentXP;
 
-    // Eight metres ahead of the player, nearer than any placed monster: the brain's choice.
-    const glm::vec3 home = player.GetTransform().GetPosition() + glm::vec3(0.0f, 0.0f, 8.0f);
-    Monster& goblin = *engine::Instantiate(*assets.FindPrefab("Goblin"), home, glm::quat(0, 0, 1, 0))
-                           .GetComponent<Monster>();
+    // Ahead of the player, nearer than any placed monster: the brain's choice.
+    const glm::vec3 home = player.GetTransform().GetPosition() + glm::vec3(0.0f, 0.0f, kind.away);
+    Monster& monster = *engine::Instantiate(*assets.FindPrefab(kind.prefab), home, glm::quat(0, 0, 1, 0))
+                            .GetComponent<Monster>();
     runtime.StepFrames(2);
-    ASSERT_EQ(player.GetComponent<Brain>()->CurrentTarget().Get(), &goblin);
-    const auto& running = goblin.GetComponent<Core::FSM::MonsterFSM>()->activesubStates;
+    ASSERT_EQ(player.GetComponent<Brain>()->CurrentTarget().Get(), &monster);
+    const auto& running = monster.GetComponent<Core::FSM::MonsterFSM>()->activesubStates;
 
     auto* playerBody = player.GetComponent<Core::Player::PlayerDefinition>();
     const int32_t playerHealth = playerBody->currentHealth;
     ScriptedStrike strike(*assets.FindPrefab("SpellHitSpark")->GetComponent<engine::ParticleEffect>());
-    strike.On(goblin, 10); // at home: it angers
-    EXPECT_TRUE(goblin.isAnger);
+    strike.On(monster, 10); // at home: it angers
+    EXPECT_TRUE(monster.isAnger);
     std::set<std::string> seen;
     for (int frame = 0; frame < 60 * 20 && record.deaths.empty(); ++frame) {
         for (const auto& state : running) {
             seen.insert(state->GetName());
         }
         // Once it has fought a while, strikes every half second bring it down.
-        if (frame > 5 * 60 && frame % 30 == 0 && !goblin.isDead) {
-            strike.On(goblin, 30);
+        if (frame > 5 * 60 && frame % 30 == 0 && !monster.isDead) {
+            strike.On(monster, 30);
         }
         runtime.StepFrame();
     }
     ASSERT_EQ(record.deaths.size(), 1u) << Errors();
-    EXPECT_LT(playerBody->currentHealth, playerHealth) << "the goblin's club landed";
+    EXPECT_LT(playerBody->currentHealth, playerHealth) << "its attacks landed";
     EXPECT_TRUE(seen.count("MonsterChaseState"));
     EXPECT_TRUE(seen.count("MonsterFightState"));
-    EXPECT_EQ(record.deaths[0].exp, 33);
-    EXPECT_EQ(record.deaths[0].exp, goblin.givenExp());
-    EXPECT_EQ(record.deaths[0].position, goblin.GetTransform().GetPosition());
-    EXPECT_EQ(progress.currentXP, experienceBefore + 33);
+    EXPECT_EQ(record.deaths[0].exp, kind.exp);
+    EXPECT_EQ(record.deaths[0].exp, monster.givenExp());
+    EXPECT_EQ(record.deaths[0].position, monster.GetTransform().GetPosition());
+    EXPECT_EQ(progress.currentXP, experienceBefore + kind.exp);
     const auto* shownXp = runtime.FindObjectByName("CurrentXp")->GetComponent<engine::Text>();
     EXPECT_EQ(shownXp->text, std::to_string(progress.currentXP)) << "the display refreshed after the gain";
     EXPECT_EQ(Errors(), "");
     deadEvent.UnRegisterListener(record);
     engine::Log::SetCapture(false);
+}
+
+TEST(MonsterGame, EachKindStruckAtHomeChasesFightsDiesAndGivesItsExperience) {
+    FightToTheDeath({"Goblin", 8.0f, 33});    // a club, up close
+    FightToTheDeath({"EvilMage", 12.0f, 75}); // bolts from the shared pool, from afar
 }
 
 } // namespace
