@@ -37,6 +37,9 @@ LevelState StateOf(const GameSession& game) {
     return state;
 }
 
+// Past this level a game waits to be killed, so that every level a start can find is in the table.
+constexpr int32_t kHighestLevel = 160;
+
 // Levels up at every monster death until killed; tells the parent through `ready` when it begins.
 [[noreturn]] void LevelUpUntilKilled(GameSession& game, int ready) {
     const char go = 1;
@@ -45,7 +48,11 @@ LevelState StateOf(const GameSession& game) {
     }
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < giveUp) {
-        game.MonsterDies(game.Record().requiredXP);
+        if (game.Record().level() < kHighestLevel) {
+            game.MonsterDies(game.Record().requiredXP);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     ::_exit(3);
 }
@@ -82,25 +89,27 @@ void RunAndKill(GameSession* session, const fs::path& dataDir, std::mt19937& ran
 
 TEST(PlayerSaveKill, EveryStartAfterAHundredKillsFindsOneWholeLevel) {
     constexpr int kKills = 100;
-    constexpr int32_t kHighestChecked = 40; // a folder past it starts over, to keep the table short
+    constexpr int32_t kHighestChecked = 100; // a folder past it starts over
     engine::Log::SetEcho(false);
     engine::Log::SetCapture(true);
 
-    // The state of every level, from one uninterrupted game, and the time a level-up takes.
+    // The state of every level, from one uninterrupted game, and the times a start and a level-up take.
     std::map<int32_t, LevelState> states;
-    long levelUpMicros = 0;
+    long startMicros = 0, levelUpMicros = 0;
     {
+        const auto started = std::chrono::steady_clock::now();
         GameSession reference(testsupport::ScratchFolder("kill-reference"));
-        states[1] = StateOf(reference);
         const auto before = std::chrono::steady_clock::now();
-        while (reference.Record().level() < kHighestChecked + 64) {
+        startMicros = std::chrono::duration_cast<std::chrono::microseconds>(before - started).count();
+        states[1] = StateOf(reference);
+        while (reference.Record().level() < kHighestLevel) {
             reference.MonsterDies(reference.Record().requiredXP);
             states[reference.Record().level()] = StateOf(reference);
         }
         levelUpMicros =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before)
                 .count() /
-            (kHighestChecked + 63);
+            (kHighestLevel - 1);
     }
 
     const fs::path dataDir = testsupport::ScratchFolder("kill");
@@ -128,7 +137,7 @@ TEST(PlayerSaveKill, EveryStartAfterAHundredKillsFindsOneWholeLevel) {
         // A first start, killed anywhere from its loading to its first few level-ups.
         next.reset();
         fs::remove_all(dataDir / "PlayerSave");
-        RunAndKill(nullptr, dataDir, random, 40 * levelUpMicros + 100000);
+        RunAndKill(nullptr, dataDir, random, startMicros + 5 * levelUpMicros);
     }
     std::optional<GameSession> last;
     nextStart(last);
