@@ -65,7 +65,9 @@ void AnimatorLayer::Reflect(TypeBuilder<AnimatorLayer>& type) {
 void AnimatorController::Reflect(TypeBuilder<AnimatorController>& type) {
     type.Field("parameters", &AnimatorController::parameters)
         .Field("layers", &AnimatorController::layers)
-        .Menu("AnimatorController", "Animation/Animator Controller", 0);
+        .Menu("AnimatorController", "Animation/Animator Controller", 0)
+        // A controller is usable when its graph can be built: parameter types, state names, lengths, speeds.
+        .Validate([](const AnimatorController& controller) { AnimatorGraph::Build(controller); });
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Error.h"
+#include "engine/core/SettingError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ public:
     explicit Checker(const AnimatorController& controller) : controller_(controller) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
-        throw ArgumentError("AnimatorController '" + controller_.GetName() + "': " + path + ": " + problem);
+        throw SettingError::AtPath("AnimatorController '" + controller_.GetName() + "'", path, problem);
     }
     void Finite(const std::string& path, float value) const {
         if (!std::isfinite(value)) {

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/SettingError.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -59,26 +60,33 @@ void AudioClip::Reload() {
     samples_.reset();
 }
 
-std::shared_ptr<const AudioSamples> AudioClip::MakeTone() const {
-    auto fail = [this](const char* field, const std::string& problem) {
-        throw ArgumentError("AudioClip '" + GetName() + "': " + field + ": " + problem);
+void AudioClip::CheckSettings(const AudioClip& clip) {
+    if (!clip.file.empty()) {
+        clip.LoadWav(); // a file is usable when it decodes
+        return;
+    }
+    auto fail = [&clip](const char* field, const std::string& problem) {
+        throw SettingError::AtPath("AudioClip '" + clip.GetName() + "'", field, problem);
     };
-    if (!(duration > 0.0f && duration <= kMaxToneSeconds)) {
+    if (!(clip.duration > 0.0f && clip.duration <= kMaxToneSeconds)) {
         fail("duration", "must be more than 0 and at most 60 seconds");
     }
-    if (!(frequency > 0.0f && frequency <= kMaxFrequency)) {
+    if (!(clip.frequency > 0.0f && clip.frequency <= kMaxFrequency)) {
         fail("frequency", "must be more than 0 and at most 24000 Hz");
     }
-    if (!(endFrequency == 0.0f || (endFrequency > 0.0f && endFrequency <= kMaxFrequency))) {
+    if (!(clip.endFrequency == 0.0f || (clip.endFrequency > 0.0f && clip.endFrequency <= kMaxFrequency))) {
         fail("endFrequency", "must be 0 or more than 0 and at most 24000 Hz");
     }
-    if (!(volume >= 0.0f && volume <= 1.0f)) {
+    if (!(clip.volume >= 0.0f && clip.volume <= 1.0f)) {
         fail("volume", "must be between 0 and 1");
     }
-    if (static_cast<int32_t>(waveform) < 0 ||
-        static_cast<int32_t>(waveform) > static_cast<int32_t>(Waveform::Noise)) {
-        fail("waveform", "unknown waveform " + std::to_string(static_cast<int32_t>(waveform)));
+    if (!IsInEnumRange(clip.waveform)) {
+        fail("waveform", "unknown waveform " + std::to_string(static_cast<int32_t>(clip.waveform)));
     }
+}
+
+std::shared_ptr<const AudioSamples> AudioClip::MakeTone() const {
+    CheckSettings(*this);
     const auto frames = static_cast<size_t>(std::lround(static_cast<double>(duration) * kSampleRate));
     const double end = endFrequency > 0.0f ? endFrequency : frequency;
     const double edge = std::min<double>(kEdgeSeconds * kSampleRate, frames / 2.0);
@@ -162,7 +170,8 @@ void AudioClip::Reflect(TypeBuilder<AudioClip>& type) {
         .Field("endFrequency", &AudioClip::endFrequency)
         .Field("duration", &AudioClip::duration)
         .Field("volume", &AudioClip::volume)
-        .Menu("AudioClip", "Audio/Clip", 0);
+        .Menu("AudioClip", "Audio/Clip", 0)
+        .Validate(&AudioClip::CheckSettings);
 }
 
 } // namespace engine

@@ -44,6 +44,9 @@ public:
     void Reload();
 
     static void Reflect(TypeBuilder<AudioClip>& type);
+    // A described tone's duration (0..60 s], frequencies (0..24000 Hz], volume [0, 1] and waveform, or a file
+    // that decodes; SettingError (or IoError for a file) names what is not usable.
+    static void CheckSettings(const AudioClip& clip);
 
 private:
     std::shared_ptr<const AudioSamples> MakeTone() const;

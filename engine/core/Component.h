@@ -14,6 +14,8 @@ class Runtime;
 class Component : public Object {
 public:
     SceneObject& GetObject() const { return *owner_; }
+    // False only for an instance made to check data, which never joins an object.
+    bool HasObject() const { return owner_ != nullptr; }
     Transform& GetTransform() const;
     const std::string& Tag() const;
     bool CompareTag(const std::string& tag) const;

@@ -1,14 +1,78 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace engine {
 
 namespace {
+
+// A line echoed again within this much real time is counted instead; the count comes with its next echo.
+constexpr double kRepeatSeconds = 1.0;
+// Distinct lines remembered for that; the oldest is forgotten (with its count written out) beyond this.
+constexpr size_t kRememberedLines = 64;
+
+struct RecentLine {
+    LogLevel level;
+    std::string text;
+    double echoedAt;
+    size_t repeats; // held back since the last echo
+};
+
+void Echo(LogLevel level, const std::string& line) {
+    std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info] ", line.c_str());
+}
+
+std::string Repeated(size_t repeats) {
+    return " (repeated " + std::to_string(repeats) + " more time" + (repeats == 1 ? "" : "s");
+}
+
+void EchoRepeats(const RecentLine& recent) {
+    if (recent.repeats > 0) {
+        Echo(recent.level, recent.text + Repeated(recent.repeats) + ")");
+    }
+}
+
 struct LogState {
     bool echo = true;
     bool capture = true;
     std::vector<LogLine> lines;
+    std::vector<RecentLine> recent; // newest last
+    std::function<double()> clock;
+
+    ~LogState() {
+        for (const RecentLine& line : recent) {
+            EchoRepeats(line); // a count held back when the program ends is still told
+        }
+    }
+    double Now() const {
+        if (clock) {
+            return clock();
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    // A line new to the recent ones is always echoed at once; a repeat only once a second, with its count.
+    void EchoLimited(LogLevel level, const std::string& line) {
+        const double now = Now();
+        for (RecentLine& seen : recent) {
+            if (seen.level == level && seen.text == line) {
+                if (now - seen.echoedAt < kRepeatSeconds) {
+                    ++seen.repeats;
+                } else {
+                    Echo(level, seen.repeats > 0 ? line + Repeated(seen.repeats) + " before this)" : line);
+                    seen.echoedAt = now;
+                    seen.repeats = 0;
+                }
+                return;
+            }
+        }
+        if (recent.size() >= kRememberedLines) {
+            EchoRepeats(recent.front());
+            recent.erase(recent.begin());
+        }
+        Echo(level, line);
+        recent.push_back({level, line, now, 0});
+    }
 };
 
 LogState& State() {
@@ -39,7 +103,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     std::string line = OneLine(text);
     if (state.echo) {
-        std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info] ", line.c_str());
+        state.EchoLimited(level, line);
     }
     if (state.capture) {
         state.lines.push_back({level, std::move(line)});
@@ -51,6 +115,11 @@ void Log::SetEcho(bool echo) {
 }
 void Log::SetCapture(bool capture) {
     State().capture = capture;
+}
+void Log::SetClock(std::function<double()> seconds) {
+    LogState& state = State();
+    state.clock = std::move(seconds);
+    state.recent.clear();
 }
 const std::vector<LogLine>& Log::Captured() {
     return State().lines;

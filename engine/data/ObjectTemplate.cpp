@@ -5,6 +5,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FileReferencePolicy.h"
+#include "engine/data/SettingsCheck.h"
 
 #include <cmath>
 
@@ -242,10 +243,8 @@ void ObjectTemplate::CheckFields(const ProjectNames& names, std::vector<std::str
     FileReferencePolicy policy(names, this, nullptr);
     for (const TemplateNode& node : nodes_) {
         for (const TemplateComponent& component : node.components) {
-            if (component.fields != nullptr) {
-                FieldPath path(source_, node.path, component.type->name);
-                ReadFields(*component.fields, *component.type, nullptr, policy, path, &problems);
-            }
+            FieldPath path(source_, node.path, component.type->name);
+            CheckFieldsAndSettings(component.fields, *component.type, {}, policy, path, problems);
         }
     }
 }

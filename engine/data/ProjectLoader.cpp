@@ -7,6 +7,7 @@
 #include "engine/data/FieldReader.h"
 #include "engine/data/FileReferencePolicy.h"
 #include "engine/data/ObjectTemplate.h"
+#include "engine/data/SettingsCheck.h"
 #include "engine/data/TextFile.h"
 
 #include <algorithm>
@@ -45,16 +46,33 @@ void ReadFile(const fs::path& path, std::vector<ProjectFile>& into, std::vector<
     }
 }
 
-// The regular files of a folder (and its subfolders when `recursive`), sorted, hidden ones left out.
-std::vector<fs::path> ListFiles(const fs::path& folder, bool recursive, std::vector<std::string>& problems) {
+// The regular files of a folder (and its subfolders when `recursive`), sorted, hidden ones left out. What
+// cannot be read as a file is a problem rather than skipped: a broken link or a special file, and a folder
+// named like a file of the kind (`loadable` tells those names).
+template <typename IsLoadableName>
+std::vector<fs::path> ListFiles(const fs::path& folder, bool recursive, std::vector<std::string>& problems,
+                                const IsLoadableName& loadable) {
     std::vector<fs::path> files;
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         return files;
     }
     auto visit = [&](const fs::directory_entry& entry) {
-        if (entry.is_regular_file(error) && !Hidden(entry.path())) {
+        if (Hidden(entry.path())) {
+            return;
+        }
+        std::error_code statusError;
+        const fs::file_status status = entry.status(statusError); // through links
+        if (fs::is_regular_file(status)) {
             files.push_back(entry.path());
+        } else if (fs::is_directory(status)) {
+            if (loadable(entry.path().filename().string())) {
+                problems.push_back(entry.path().string() + ": a folder, not a file");
+            }
+        } else if (entry.is_symlink(statusError) && !fs::exists(status)) {
+            problems.push_back(entry.path().string() + ": a broken link, not a file");
+        } else {
+            problems.push_back(entry.path().string() + ": not a regular file");
         }
     };
     if (recursive) {
@@ -81,7 +99,10 @@ std::vector<fs::path> ListFiles(const fs::path& folder, bool recursive, std::vec
 // Two resources whose paths differ only in their extensions cannot be told apart by a load.
 void CheckResourceNames(const fs::path& folder, std::vector<std::string>& problems) {
     std::map<fs::path, fs::path> seen;
-    for (const fs::path& file : ListFiles(folder, true, problems)) {
+    const auto noName = [](const std::string&) {
+        return false;
+    };
+    for (const fs::path& file : ListFiles(folder, true, problems, noName)) {
         const fs::path key = file.parent_path() / file.stem();
         const auto [other, added] = seen.emplace(key, file);
         if (!added) {
@@ -255,10 +276,9 @@ ParsedProject::ParsedProject(const ProjectSources& sources) : problems(sources.p
     // Fields last: they may name any asset or prefab of the project.
     FileReferencePolicy assetPolicy(names, nullptr, nullptr);
     for (const ParsedAsset& asset : assets) {
-        if (const JsonValue* fields = asset.document.Find("fields")) {
-            FieldPath path(asset.source);
-            ReadFields(*fields, *asset.type, nullptr, assetPolicy, path, &problems);
-        }
+        FieldPath path(asset.source);
+        CheckFieldsAndSettings(asset.document.Find("fields"), *asset.type, asset.name, assetPolicy, path,
+                               problems);
     }
     for (const NamedTemplate& prefab : prefabs) {
         prefab.layout->CheckFields(names, problems);
@@ -289,7 +309,11 @@ ProjectSources ProjectLoader::ReadSources(const fs::path& directory) {
                           {"prefabs", kPrefabSuffix, false, &sources.prefabs},
                           {"scenes", kSceneSuffix, false, &sources.scenes}};
     for (const Kind& kind : kinds) {
-        for (const fs::path& file : ListFiles(directory / kind.folder, kind.recursive, sources.problems)) {
+        const auto loadable = [&kind, &sources](const std::string& name) {
+            return EndsWith(name, kind.suffix) || (kind.into == &sources.scenes && name == kBuildListName);
+        };
+        for (const fs::path& file :
+             ListFiles(directory / kind.folder, kind.recursive, sources.problems, loadable)) {
             const std::string name = file.filename().string();
             if (EndsWith(name, kind.suffix)) {
                 ReadFile(file, *kind.into, sources.problems);

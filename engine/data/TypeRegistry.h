@@ -133,6 +133,9 @@ struct TypeInfo {
     std::vector<FieldInfo> ownFields;
     std::vector<OperationInfo> ownOperations;
     std::optional<AssetMenuEntry> menu;
+    // Throws SettingError (or another engine error) when the object's settings cannot be used; null when the
+    // type has no check of its own. Bases' checks run too (see CheckSettings).
+    std::function<void(const Object&)> validate;
 
     // Base fields first, then this type's own, each in declared order.
     const std::vector<const FieldInfo*>& AllFields() const;
@@ -297,6 +300,15 @@ public:
              [method](Object& target, const void* argument) {
                  (static_cast<T&>(target).*method)(detail::ConvertArgument<Arg>(argument));
              }});
+        return *this;
+    }
+
+    // The check of the type's settings that data loading, runewake-asset check and the run-time code share:
+    // it throws SettingError naming the field. It sees the values read from data, never an object's pose.
+    TypeBuilder& Validate(void (*check)(const T&)) {
+        info_->validate = [check](const Object& object) {
+            check(static_cast<const T&>(object));
+        };
         return *this;
     }
 

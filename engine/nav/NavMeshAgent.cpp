@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SettingError.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/nav/NavSystem.h"
@@ -19,8 +20,8 @@ NavMeshAgent::~NavMeshAgent() {
 
 float NavMeshAgent::CheckedSetting(const char* field, float value) const {
     if (!std::isfinite(value) || value < 0.0f) {
-        throw ArgumentError("NavMeshAgent on '" + GetObject().GetName() + "': field '" + field +
-                            "' must be a finite number not below 0 (is " + std::to_string(value) + ")");
+        throw SettingError(SettingOwner("NavMeshAgent", *this), field,
+                           "must be a finite number not below 0 (is " + std::to_string(value) + ")");
     }
     return value;
 }
@@ -96,16 +97,19 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     return system_ != nullptr && IsActiveAndEnabled() && system_->World().Place(*this, position);
 }
 
-void NavMeshAgent::OnEnable() {
-    // Settings read from data are checked here, where a bad one can be named.
-    for (const auto& [field, value] : {std::pair{"speed", speed_},
-                                       {"angularSpeed", angularSpeed_},
-                                       {"acceleration", acceleration_},
-                                       {"stoppingDistance", stoppingDistance_},
-                                       {"radius", radius_},
-                                       {"height", height_}}) {
-        CheckedSetting(field, value);
+void NavMeshAgent::CheckSettings(const NavMeshAgent& agent) {
+    for (const auto& [field, value] : {std::pair{"speed", agent.speed_},
+                                       {"angularSpeed", agent.angularSpeed_},
+                                       {"acceleration", agent.acceleration_},
+                                       {"stoppingDistance", agent.stoppingDistance_},
+                                       {"radius", agent.radius_},
+                                       {"height", agent.height_}}) {
+        agent.CheckedSetting(field, value);
     }
+}
+
+void NavMeshAgent::OnEnable() {
+    CheckSettings(*this); // a value set by code since the data was checked
     NavSystem& system = GetObject().GetRuntime().GetSystem<NavSystem>();
     system_ = &system;
     system.EnsureBuilt();
@@ -130,7 +134,8 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& type) {
         .Field("acceleration", &NavMeshAgent::acceleration_)
         .Field("stoppingDistance", &NavMeshAgent::stoppingDistance_)
         .Field("radius", &NavMeshAgent::radius_)
-        .Field("height", &NavMeshAgent::height_);
+        .Field("height", &NavMeshAgent::height_)
+        .Validate(&NavMeshAgent::CheckSettings);
 }
 
 } // namespace engine

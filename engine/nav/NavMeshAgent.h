@@ -61,6 +61,8 @@ public:
 private:
     friend class detail::NavWorld;
     float CheckedSetting(const char* field, float value) const;
+    // Every setting finite and not below 0; SettingError names the first that is not.
+    static void CheckSettings(const NavMeshAgent& agent);
     void ParametersChanged();
 
     float speed_ = 3.5f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SettingError.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/nav/NavSystem.h"
@@ -53,21 +54,47 @@ void NavigationStatic::SetMesh(std::vector<glm::vec3> vertices, std::vector<int3
     indices_ = std::move(indices);
 }
 
-void NavigationStatic::AppendTriangles(std::vector<float>& vertices, std::vector<int>& triangles) const {
+void NavigationStatic::CheckSettings(const NavigationStatic& marker) {
     auto bad = [&](const char* field, const std::string& problem) {
-        return ArgumentError("NavigationStatic on '" + GetObject().GetName() + "': field '" + field + "' " +
-                             problem);
+        return SettingError(SettingOwner("NavigationStatic", marker), field, problem);
     };
+    if (!IsInEnumRange(marker.shape_)) {
+        throw bad("shape", "must be 0 (box), 1 (plane) or 2 (mesh) (is " +
+                               std::to_string(static_cast<int32_t>(marker.shape_)) + ")");
+    }
+    if (!IsFinite(marker.center_)) {
+        throw bad("center", "must be a finite point");
+    }
+    const glm::vec3& size = marker.size_;
+    if (!IsFinite(size) || size.x < 0.0f || size.y < 0.0f || size.z < 0.0f) {
+        throw bad("size", "must be finite and not below 0");
+    }
+    if (marker.shape_ != NavShape::Mesh) {
+        return;
+    }
+    if (marker.indices_.size() % 3 != 0) {
+        throw bad("indices", "must hold three entries per triangle (holds " +
+                                 std::to_string(marker.indices_.size()) + ")");
+    }
+    for (const int32_t index : marker.indices_) {
+        if (index < 0 || static_cast<size_t>(index) >= marker.vertices_.size()) {
+            throw bad("indices", "refers to vertex " + std::to_string(index) + " of " +
+                                     std::to_string(marker.vertices_.size()));
+        }
+    }
+    for (const glm::vec3& vertex : marker.vertices_) {
+        if (!IsFinite(vertex)) {
+            throw bad("vertices", "must be finite points");
+        }
+    }
+}
+
+void NavigationStatic::AppendTriangles(std::vector<float>& vertices, std::vector<int>& triangles) const {
+    CheckSettings(*this); // values set by code since the data was checked
     const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
     auto world = [&](const glm::vec3& local) {
         return glm::vec3(toWorld * glm::vec4(local, 1.0f));
     };
-    if (!IsFinite(center_)) {
-        throw bad("center", "must be a finite point");
-    }
-    if (!IsFinite(size_) || size_.x < 0.0f || size_.y < 0.0f || size_.z < 0.0f) {
-        throw bad("size", "must be finite and not below 0");
-    }
     const glm::vec3 half = size_ * 0.5f;
     switch (shape_) {
     case NavShape::Box: {
@@ -104,21 +131,6 @@ void NavigationStatic::AppendTriangles(std::vector<float>& vertices, std::vector
         return;
     }
     case NavShape::Mesh: {
-        if (indices_.size() % 3 != 0) {
-            throw bad("indices",
-                      "must hold three entries per triangle (holds " + std::to_string(indices_.size()) + ")");
-        }
-        for (const int32_t index : indices_) {
-            if (index < 0 || static_cast<size_t>(index) >= vertices_.size()) {
-                throw bad("indices", "refers to vertex " + std::to_string(index) + " of " +
-                                         std::to_string(vertices_.size()));
-            }
-        }
-        for (const glm::vec3& vertex : vertices_) {
-            if (!IsFinite(vertex)) {
-                throw bad("vertices", "must be finite points");
-            }
-        }
         const int first = static_cast<int>(vertices.size() / 3);
         for (const glm::vec3& vertex : vertices_) {
             const glm::vec3 placed = world(vertex);
@@ -130,8 +142,6 @@ void NavigationStatic::AppendTriangles(std::vector<float>& vertices, std::vector
         return;
     }
     }
-    throw bad("shape", "must be 0 (box), 1 (plane) or 2 (mesh) (is " +
-                           std::to_string(static_cast<int32_t>(shape_)) + ")");
 }
 
 void NavigationStatic::Awake() {
@@ -144,7 +154,8 @@ void NavigationStatic::Reflect(TypeBuilder<NavigationStatic>& type) {
         .Field("size", &NavigationStatic::size_)
         .Field("vertices", &NavigationStatic::vertices_)
         .Field("indices", &NavigationStatic::indices_)
-        .Field("walkable", &NavigationStatic::walkable_);
+        .Field("walkable", &NavigationStatic::walkable_)
+        .Validate(&NavigationStatic::CheckSettings);
 }
 
 } // namespace engine

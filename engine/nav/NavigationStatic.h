@@ -43,6 +43,9 @@ public:
     void Awake() override;
 
     static void Reflect(TypeBuilder<NavigationStatic>& type);
+    // A known shape, a finite centre and size not below 0, and for a mesh whole triangles of finite vertices;
+    // SettingError names the first setting that is not.
+    static void CheckSettings(const NavigationStatic& marker);
 
 private:
     NavShape shape_ = NavShape::Box;

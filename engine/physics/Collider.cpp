@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SettingError.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/BulletWorld.h"
@@ -61,8 +62,7 @@ void Collider::ShapeChanged() {
 
 void Collider::ThrowBadField(const char* field, const std::string& problem) const {
     const TypeInfo* type = TypeRegistry::Instance().TypeOf(*this);
-    throw ArgumentError(std::string(type != nullptr ? type->name : "Collider") + " on '" +
-                        GetObject().GetName() + "': field '" + field + "' " + problem);
+    throw SettingError(SettingOwner(type != nullptr ? type->name : "Collider", *this), field, problem);
 }
 
 float Collider::CheckedSize(const char* field, float value) const {
@@ -89,7 +89,10 @@ glm::vec3 Collider::CheckedPoint(const char* field, const glm::vec3& value) cons
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& type) {
-    type.Field("isTrigger", &Collider::isTrigger_);
+    // Every collider's settings are usable when its shape can be made from them.
+    type.Field("isTrigger", &Collider::isTrigger_).Validate([](const Collider& collider) {
+        collider.Shape(glm::vec3(1.0f));
+    });
 }
 
 } // namespace engine

@@ -59,7 +59,8 @@ void PhysicsSettings::Validate() const {
 void PhysicsSettings::Reflect(TypeBuilder<PhysicsSettings>& type) {
     type.Field("gravity", &PhysicsSettings::gravity)
         .Field("layers", &PhysicsSettings::layers)
-        .Menu("PhysicsSettings", "Settings/Physics", 0);
+        .Menu("PhysicsSettings", "Settings/Physics", 0)
+        .Validate([](const PhysicsSettings& settings) { settings.Validate(); });
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SettingError.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -10,6 +11,13 @@
 namespace engine {
 
 namespace {
+void CheckMass(const RigidBody& body) {
+    if (!std::isfinite(body.Mass()) || body.Mass() <= 0.0f) {
+        throw SettingError(SettingOwner("RigidBody", body), "mass",
+                           "must be a finite number above 0 (is " + std::to_string(body.Mass()) + ")");
+    }
+}
+
 glm::vec3 CheckedVector(const char* what, const glm::vec3& v) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
         throw ArgumentError(std::string("the ") + what + " of a rigid body must be finite");
@@ -76,11 +84,7 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void RigidBody::OnEnable() {
-    if (!std::isfinite(mass_) || mass_ <= 0.0f) {
-        throw ArgumentError("RigidBody on '" + GetObject().GetName() +
-                            "': field 'mass' must be a finite number above 0 (is " + std::to_string(mass_) +
-                            ")");
-    }
+    CheckMass(*this);
     PhysicsSystem& system = GetObject().GetRuntime().GetSystem<PhysicsSystem>();
     system_ = &system;
     system.World().AddBody(*this);
@@ -101,7 +105,8 @@ void RigidBody::Reconfigure() {
 void RigidBody::Reflect(TypeBuilder<RigidBody>& type) {
     type.Field("mass", &RigidBody::mass_)
         .Field("useGravity", &RigidBody::useGravity_)
-        .Field("isKinematic", &RigidBody::isKinematic_);
+        .Field("isKinematic", &RigidBody::isKinematic_)
+        .Validate(&CheckMass);
 }
 
 } // namespace engine

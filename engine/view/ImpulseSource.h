@@ -14,6 +14,8 @@ class TypeBuilder;
 class ImpulseSource final : public Component {
 public:
     static void Reflect(TypeBuilder<ImpulseSource>& type);
+    // Velocity, frequency and duration finite; SettingError names the first that is not.
+    static void CheckSettings(const ImpulseSource& source);
 
     glm::vec3 defaultVelocity{0.0f, -0.25f, 0.0f};
     float frequency = 12.0f;

@@ -2,7 +2,6 @@
 #include "src/GameTypes.h"
 #include "src/combat/AimSpellVariables.h"
 #include "src/combat/DamageInfo.h"
-#include "src/combat/MProjectileBehaviour.h"
 #include "src/combat/MonsterSpellCaster.h"
 #include "src/core/AnimationHandler.h"
 #include "src/core/BoolVariable.h"
@@ -57,8 +56,6 @@ void RegisterCoreFrameworkTypes(engine::TypeRegistry& registry) {
     registry.Register<MonsterDeadInfo>("MonsterDeadInfo", &MonsterDeadInfo::Reflect);
     registry.Register<MonsterSpellCaster, engine::Component>("MonsterSpellCaster",
                                                              &MonsterSpellCaster::Reflect);
-    registry.Register<Others::Projectile::MProjectileBehaviour, engine::Component>(
-        "MProjectileBehaviour", &Others::Projectile::MProjectileBehaviour::Reflect);
 
     // State-machine bases and the animation handler whose keys they carry; each driver registers the
     // generic state, condition and action bases for itself (RegisterStateMachineBases).

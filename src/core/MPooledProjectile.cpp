@@ -1,6 +1,8 @@
 #include "src/core/MPooledProjectile.h"
 
 #include "engine/task/Delays.h"
+#include "src/combat/MProjectileBehaviour.h"
+#include "src/combat/MonsterSpellCaster.h"
 #include "src/core/MonsterProjectilePool.h"
 
 namespace CORE::General {

@@ -3,9 +3,12 @@
 // projectile pool, which hands the casting monster's caster to the projectile before showing it.
 #include "engine/data/TypeRegistry.h"
 #include "engine/task/Task.h"
-#include "src/combat/MProjectileBehaviour.h"
-#include "src/combat/MonsterSpellCaster.h"
 #include "src/core/PooledItem.h"
+
+class MonsterSpellCaster;
+namespace Others::Projectile {
+class MProjectileBehaviour;
+}
 
 namespace CORE::General {
 

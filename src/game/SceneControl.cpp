@@ -3,10 +3,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SettingError.h"
 #include "engine/data/Instantiate.h"
 #include "engine/sdk/Orvanta.h"
 #include "engine/task/Delays.h"
 #include "src/core/RequireField.h"
+
+#include <cmath>
+#include <string>
 
 using CORE::General::RequireField;
 
@@ -79,5 +83,13 @@ engine::SceneObject& SceneControl::PlaceOverlay(std::string_view trigger) {
 
 void SceneControl::Reflect(engine::TypeBuilder<SceneControl>& type) {
     type.Field("transitionDelay", &SceneControl::transitionDelay)
-        .Field("transitionObj", &SceneControl::transitionObj);
+        .Field("transitionObj", &SceneControl::transitionObj)
+        // The delay is a game-time wait, which refuses an undefined, infinite or negative length.
+        .Validate([](const SceneControl& control) {
+            if (!std::isfinite(control.transitionDelay) || control.transitionDelay < 0.0f) {
+                throw engine::SettingError(engine::SettingOwner("SceneControl", control), "transitionDelay",
+                                           "must be a finite number of seconds not below 0 (is " +
+                                               std::to_string(control.transitionDelay) + ")");
+            }
+        });
 }

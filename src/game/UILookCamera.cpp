@@ -1,8 +1,12 @@
 #include "src/game/UILookCamera.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SettingError.h"
 #include "src/core/RequireField.h"
 #include "src/game/InterfaceCamera.h"
+
+#include <cmath>
+#include <string>
 
 using CORE::General::RequireField;
 
@@ -24,5 +28,12 @@ void UILookCamera::LateUpdate() {
 void UILookCamera::Reflect(engine::TypeBuilder<UILookCamera>& type) {
     type.Field("_canvas", &UILookCamera::_canvas)
         .Field("updateInterval", &UILookCamera::updateInterval)
-        .Field("timer", &UILookCamera::timer);
+        .Field("timer", &UILookCamera::timer)
+        // Compared with the gathered time: an undefined interval would never turn the canvas.
+        .Validate([](const UILookCamera& look) {
+            if (!std::isfinite(look.updateInterval)) {
+                throw engine::SettingError(engine::SettingOwner("UILookCamera", look), "updateInterval",
+                                           "must be a finite number of seconds");
+            }
+        });
 }

@@ -316,6 +316,74 @@ TEST_F(ProjectLoaderTest, EveryEnumerationFieldRefusesValuesOutsideItsRange) {
     EXPECT_GE(tried, 2u * 10u); // shapes, images, text, cameras, canvases, scalers, particles, capsules...
 }
 
+// The settings the game refuses when it uses them are refused when the project is checked and loaded, by the
+// same checks, naming the file, object, component and field.
+TEST_F(ProjectLoaderTest, SettingsTheGameCannotUseAreRefusedByCheckAndLoad) {
+    auto component = [](const std::string& type, const std::string& fields) {
+        return R"({"objects": [{"name": "A", "components": [{"type": ")" + type + R"(", "fields": )" +
+               fields + "}]}]}";
+    };
+    const std::pair<std::string, std::string> scenes[] = {
+        {component("CapsuleCollider", R"({"radius": -1})"),
+         "component CapsuleCollider, field 'radius': must be a finite size not below 0"},
+        {component("SphereCollider", R"({"center": {"x": "NaN"}})"),
+         "component SphereCollider, field 'center': must be a finite point"},
+        {component("BoxCollider", R"({"size": {"x": 1, "y": -2, "z": 1}})"),
+         "component BoxCollider, field 'size': must be a finite size not below 0"},
+        {component("CharacterController", R"({"slopeLimit": 120})"),
+         "component CharacterController, field 'slopeLimit': must be between 0 and 90 degrees"},
+        {component("MeshCollider", R"({"vertices": [{"x": 0, "y": 0, "z": 0}], "indices": [0, 0, 5]})"),
+         "component MeshCollider, field 'indices': refers to vertex 5 of 1"},
+        {component("RigidBody", R"({"mass": 0})"),
+         "component RigidBody, field 'mass': must be a finite number above 0"},
+        {component("NavMeshAgent", R"({"speed": "NaN"})"),
+         "component NavMeshAgent, field 'speed': must be a finite number not below 0"},
+        {component("NavMeshAgent", R"({"radius": -0.5})"),
+         "component NavMeshAgent, field 'radius': must be a finite number not below 0"},
+        {component("NavigationStatic", R"({"shape": 2, "indices": [0, 1]})"),
+         "component NavigationStatic, field 'indices': must hold three entries per triangle"},
+        {component("ImpulseSource", R"({"frequency": "Infinity"})"),
+         "component ImpulseSource, field 'frequency': is not finite"},
+    };
+    const std::pair<std::string, std::string> assets[] = {
+        {R"({"type": "AudioClip", "fields": {"frequency": -440}})",
+         "Odd.asset.json, field 'frequency': must be more than 0 and at most 24000 Hz"},
+        {R"({"type": "AudioClip", "fields": {"duration": 1e9}})",
+         "Odd.asset.json, field 'duration': must be more than 0 and at most 60 seconds"},
+        {R"({"type": "AudioClip", "fields": {"volume": 30}})",
+         "Odd.asset.json, field 'volume': must be between 0"},
+        {R"({"type": "AudioClip", "fields": {"file": "/nonexistent/sound.wav"}})",
+         "Odd.asset.json: AudioClip 'Odd': file '/nonexistent/sound.wav': cannot be opened"},
+        {R"({"type": "AnimatorController", "fields": {"layers": [{"states": [{"name": "Idle", "length": -1}]}]}})",
+         "Odd.asset.json, field 'layers[0].states[0].length': must be greater than 0"},
+        {R"({"type": "AnimatorController", "fields": {"layers": [{"states": [{"name": "Idle", "transitions": [{"destination": "Run"}]}]}]}})",
+         "Odd.asset.json, field 'layers[0].states[0].transitions[0].destination': no state named 'Run'"},
+        {R"({"type": "PhysicsSettings", "fields": {"gravity": {"x": 0, "y": "NaN", "z": 0}}})",
+         "Odd.asset.json: 'Odd': field 'gravity' is not a finite vector"},
+    };
+    std::vector<std::pair<ProjectSources, std::string>> cases;
+    for (const auto& [text, problem] : scenes) {
+        cases.emplace_back(With("Arena.scene.json", text), "Arena.scene.json: object 'A', " + problem);
+    }
+    for (const auto& [text, problem] : assets) {
+        cases.emplace_back(With("Odd.asset.json", text), problem);
+    }
+    for (const auto& [sources, problem] : cases) {
+        SCOPED_TRACE(problem);
+        const std::vector<std::string> problems = ProjectLoader::Check(sources);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems.front().find(problem), std::string::npos) << problems.front();
+
+        engine::Runtime runtime;
+        try {
+            ProjectLoader::Load(runtime, sources);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataError& error) {
+            EXPECT_EQ(error.what(), problems.front()) << "the game refuses what the check reports";
+        }
+    }
+}
+
 TEST_F(ProjectLoaderTest, CheckReportsEveryProblem) {
     ProjectSources sources =
         With("Fire.asset.json", R"({"type": "TestAsset", "fields": {"count": true, "title": 1}})");
@@ -341,6 +409,26 @@ TEST_F(ProjectLoaderTest, FilesThatDoNotBelongAreProblems) {
               std::string::npos);
     EXPECT_NE(problems[2].find("build.json: missing"), std::string::npos);
     EXPECT_EQ(ProjectLoader::Check(ProjectLoader::ReadSources(project / "absent")).size(), 2u);
+}
+
+// Anything named like a file the loader reads but that cannot be read as one is reported, never skipped.
+TEST_F(ProjectLoaderTest, FoldersAndBrokenLinksNamedLikeFilesAreProblems) {
+    namespace fs = std::filesystem;
+    const fs::path project = ScratchFolder();
+    fs::copy(FixtureProject(), project, fs::copy_options::recursive);
+    fs::create_directories(project / "data" / "frost" / "Ghost.asset.json");
+    fs::create_directories(project / "prefabs" / "Old.prefab.json");
+    fs::create_directories(project / "prefabs" / "drafts"); // a folder of another name is no file of the kind
+    fs::create_symlink(project / "nowhere.json", project / "scenes" / "Lost.scene.json");
+    fs::create_symlink(project / "nowhere.json", project / "Resources" / "Gone.json");
+    const std::vector<std::string> problems = ProjectLoader::Check(ProjectLoader::ReadSources(project));
+    const std::vector<std::string> expected = {
+        (project / "data" / "frost" / "Ghost.asset.json").string() + ": a folder, not a file",
+        (project / "prefabs" / "Old.prefab.json").string() + ": a folder, not a file",
+        (project / "scenes" / "Lost.scene.json").string() + ": a broken link, not a file",
+        (project / "Resources" / "Gone.json").string() + ": a broken link, not a file",
+    };
+    EXPECT_EQ(problems, expected);
 }
 
 } // namespace

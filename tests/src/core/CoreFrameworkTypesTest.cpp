@@ -24,7 +24,6 @@ TEST(CoreFrameworkTypes, EveryTypeHasItsFieldsInDeclaredOrderAndItsMenuEntry) {
         {"AnimationHandler",
          {"animator", "basicShotName", "idleName", "moveName", "speedName", "deathName", "basicattackSpeed"}},
         {"MonsterSpellCaster", {"spec", "castRoot"}},
-        {"MProjectileBehaviour", {"mspellcaster", "pooledobj"}},
         {"GameEvent", {}, "GameEvent", "Events/Game Event "},
         {"GameEventListener", {"Event", "Response"}},
         {"GameEventInt", {}, "GameEventInt", "Events/GameEvent/GameEventInt"},

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "src/combat/MProjectileBehaviour.h"
 #include "src/core/MPooledProjectile.h"
 #include "src/core/MonsterProjectilePool.h"
 #include "src/core/PooledObject.h"

@@ -85,4 +85,31 @@ TEST(GameContent, TheGameStartsThroughTheStartupSceneIntoTheGameplaySceneAndFade
     EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error, "", false), 0);
 }
 
+// The shipped project's sources with one scene added: what the check and the game's load both refuse.
+TEST(GameContent, UndefinedIntervalsAreRefusedWhenTheProjectIsChecked) {
+    game::RegisterGameTypes();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type": "UILookCamera", "fields": {"updateInterval": "NaN"}})",
+         "object 'A', component UILookCamera, field 'updateInterval': must be a finite number of seconds"},
+        {R"({"type": "SceneControl", "fields": {"transitionDelay": "NaN"}})",
+         "object 'A', component SceneControl, field 'transitionDelay': must be a finite number of seconds "
+         "not "
+         "below 0 (is nan)"},
+        {R"({"type": "SceneControl", "fields": {"transitionDelay": -1}})",
+         "object 'A', component SceneControl, field 'transitionDelay': must be a finite number of seconds "
+         "not "
+         "below 0 (is -1.000000)"},
+    };
+    for (const auto& [component, problem] : cases) {
+        SCOPED_TRACE(problem);
+        engine::ProjectSources sources = engine::ProjectLoader::ReadSources(RUNEWAKE_ASSETS_DIR);
+        sources.scenes.push_back(
+            {"Odd.scene.json",
+             std::string(R"({"objects": [{"name": "A", "components": [)") + component + "]}]}"});
+        const std::vector<std::string> problems = engine::ProjectLoader::Check(sources);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems.front(), std::string("Odd.scene.json: ") + problem);
+    }
+}
+
 } // namespace

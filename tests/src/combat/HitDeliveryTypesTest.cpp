@@ -1,0 +1,52 @@
+// Every projectile, area-effect and hit-feedback type is registered with its serialized fields in declared
+// order, and the operations scene data binds are there.
+#include "engine/data/TypeRegistry.h"
+#include "src/GameTypes.h"
+#include "tests/support/FieldNames.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(HitDeliveryTypes, EveryTypeHasItsFieldsInDeclaredOrderAndItsBoundOperations) {
+    const struct {
+        const char* type;
+        std::vector<std::string> fields; // the base's first
+        std::vector<std::string> operations;
+    } cases[] = {
+        {"ProjectileBehaviour",
+         {"TargetTag", "onhitFx", "afterhitFx", "spec", "spell", "Target", "ForceSpeed", "mainPrefab",
+          "_markedTargets"},
+         {}},
+        {"MProjectileBehaviour",
+         {"TargetTag", "onhitFx", "afterhitFx", "spec", "spell", "Target", "ForceSpeed", "mainPrefab",
+          "_markedTargets", "mspellcaster", "pooledobj"},
+         {}},
+        {"AOEBehaviour",
+         {"spec", "onhitFx", "afterhitFx", "spell", "hitlayerMask", "mainPrefab", "sphreCollidder"},
+         {}},
+        {"AfterEffects",
+         {"normaldamagePool", "critdamagePool", "impulseSource"},
+         {"SpawnDamageText", "CameraShake", "GetHitPlayer"}},
+        {"DamageTextBehaviour",
+         {"hitType", "damageTMP", "animator", "canvas", "instancetransform", "randomizePos"},
+         {}},
+        {"FXPool", {"bloodAura"}, {"BloodAuraShow"}},
+    };
+    game::RegisterGameTypes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(c.type);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->category, engine::TypeCategory::Component);
+        EXPECT_EQ(testsupport::FieldNames(*info), c.fields);
+        EXPECT_FALSE(info->menu.has_value());
+        for (const std::string& operation : c.operations) {
+            EXPECT_NE(info->FindOperation(operation), nullptr) << operation;
+        }
+    }
+}
+
+} // namespace
