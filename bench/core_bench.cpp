@@ -32,16 +32,19 @@ void BM_FrameObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameObjects)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Far longer than any benchmark run steps, so none comes due while it is measured.
-engine::Task<> WaitLong() {
+// Far longer than any benchmark run steps, so none comes due while it is measured. Bound to an owner, as the
+// game's waits are (one object for all, so the frame's own per-object work stays out of the figure).
+engine::Task<> WaitLong(engine::SceneObject& owner) {
+    (void)owner;
     co_await engine::DelaySeconds(1.0e9f);
 }
 
 void BM_ParkedDelays(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Runtime runtime;
+    engine::SceneObject& owner = runtime.CreateObject("Waiter");
     for (int i = 0; i < state.range(0); ++i) {
-        WaitLong().Forget();
+        WaitLong(owner).Forget();
     }
     runtime.StepFrame();
     for (auto _ : state) {

@@ -14,6 +14,13 @@ namespace detail {
 void ThrowArgumentTypeMismatch(const Object& given, const char* expected) {
     throw ArgumentError("'" + given.GetName() + "' is not of the operation's argument type " + expected);
 }
+
+void ThrowMissingArgument(std::type_index expected) {
+    const TypeInfo* type = TypeRegistry::Instance().Find(expected);
+    const std::string name = type != nullptr ? type->name : expected.name();
+    throw MissingReferenceError("the operation needs a " + name +
+                                ", but its argument is not set or was destroyed");
+}
 } // namespace detail
 
 TypeRegistry& TypeRegistry::Instance() {

@@ -19,6 +19,10 @@
 //
 //         type.Operation<bool>("SetValue", &BoolVariable::SetValue)
 //             .Operation<BoolVariable*>("SetValue", &BoolVariable::SetValue);
+//
+// Operations may be const, and may take an engine object by reference (`void Call(PlayerFsm&)`): data binds
+// such an argument like a pointer or handle one, and calling it without a live argument throws
+// MissingReferenceError.
 #include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -213,9 +217,11 @@ template <typename M>
 FieldInfo Describe();
 
 [[noreturn]] void ThrowArgumentTypeMismatch(const Object& given, const char* expected);
+[[noreturn]] void ThrowMissingArgument(std::type_index expected);
 
+// The argument as the parameter takes it: a value, or a reference for an engine object taken by reference.
 template <typename Arg>
-Arg ConvertArgument(const void* argument) {
+std::conditional_t<std::is_base_of_v<Object, Arg>, Arg&, Arg> ConvertArgument(const void* argument) {
     if constexpr (std::is_pointer_v<Arg>) {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<Arg>>;
         Object* given = *static_cast<Object* const*>(argument);
@@ -227,6 +233,13 @@ Arg ConvertArgument(const void* argument) {
     } else if constexpr (IsHandle<Arg>::value) {
         using Pointee = typename IsHandle<Arg>::Target;
         return Arg(ConvertArgument<Pointee*>(argument));
+    } else if constexpr (std::is_base_of_v<Object, Arg>) {
+        // An object taken by reference: there is no empty reference to pass, so a missing one is an error.
+        Arg* typed = ConvertArgument<Arg*>(argument);
+        if (typed == nullptr) {
+            ThrowMissingArgument(typeid(Arg));
+        }
+        return static_cast<Arg&>(*typed);
     } else if constexpr (std::is_enum_v<Arg>) {
         return static_cast<Arg>(*static_cast<const int32_t*>(argument));
     } else {
@@ -244,20 +257,23 @@ constexpr ArgumentKind ArgumentKindOf() {
         return ArgumentKind::Float;
     } else if constexpr (std::is_same_v<A, std::string>) {
         return ArgumentKind::String;
-    } else if constexpr (std::is_pointer_v<A> || IsHandle<A>::value) {
+    } else if constexpr (std::is_pointer_v<A> || IsHandle<A>::value || std::is_base_of_v<Object, A>) {
         return ArgumentKind::Object;
     } else {
         return ArgumentKind::Record;
     }
 }
 
-// The type an object argument must be: the pointee of a pointer or handle parameter.
+// The type an object argument must be: the pointee of a pointer or handle parameter, or the object a
+// reference parameter names.
 template <typename A>
 std::type_index ArgumentObjectType() {
     if constexpr (std::is_pointer_v<A>) {
         return typeid(std::remove_cv_t<std::remove_pointer_t<A>>);
     } else if constexpr (IsHandle<A>::value) {
         return typeid(typename IsHandle<A>::Target);
+    } else if constexpr (std::is_base_of_v<Object, A>) {
+        return typeid(A);
     } else {
         return typeid(void);
     }
@@ -284,23 +300,21 @@ public:
     }
 
     TypeBuilder& Operation(std::string name, void (T::*method)()) {
-        info_->ownOperations.push_back({std::move(name), ArgumentKind::None, typeid(void), typeid(void),
-                                        [method](Object& target, const void*) {
-                                            (static_cast<T&>(target).*method)();
-                                        }});
-        return *this;
+        return AddOperation(std::move(name), method);
     }
-    // One-argument operations. The caller passes the argument's address: an Object* for object and handle
-    // arguments (checked against the parameter's type), an int32_t for enumerations, else the value itself.
+    TypeBuilder& Operation(std::string name, void (T::*method)() const) {
+        return AddOperation(std::move(name), method);
+    }
+    // One-argument operations. The caller passes the argument's address: an Object* for object, handle and
+    // object-reference arguments (checked against the parameter's type), an int32_t for enumerations, else
+    // the value itself.
     template <typename A>
     TypeBuilder& Operation(std::string name, void (T::*method)(A)) {
-        using Arg = std::remove_cvref_t<A>;
-        info_->ownOperations.push_back(
-            {std::move(name), detail::ArgumentKindOf<Arg>(), typeid(Arg), detail::ArgumentObjectType<Arg>(),
-             [method](Object& target, const void* argument) {
-                 (static_cast<T&>(target).*method)(detail::ConvertArgument<Arg>(argument));
-             }});
-        return *this;
+        return AddOperation<A>(std::move(name), method);
+    }
+    template <typename A>
+    TypeBuilder& Operation(std::string name, void (T::*method)(A) const) {
+        return AddOperation<A>(std::move(name), method);
     }
 
     // The check of the type's settings that data loading, runewake-asset check and the run-time code share:
@@ -319,6 +333,27 @@ public:
     TypeInfo& Info() { return *info_; }
 
 private:
+    template <typename Method>
+    TypeBuilder& AddOperation(std::string name, Method method) {
+        info_->ownOperations.push_back({std::move(name), ArgumentKind::None, typeid(void), typeid(void),
+                                        [method](Object& target, const void*) {
+                                            (static_cast<T&>(target).*method)();
+                                        }});
+        return *this;
+    }
+    template <typename A, typename Method>
+    TypeBuilder& AddOperation(std::string name, Method method) {
+        using Arg = std::remove_cvref_t<A>;
+        static_assert(!std::is_base_of_v<Object, Arg> || std::is_lvalue_reference_v<A>,
+                      "engine objects are passed by reference, pointer or handle");
+        info_->ownOperations.push_back(
+            {std::move(name), detail::ArgumentKindOf<Arg>(), typeid(Arg), detail::ArgumentObjectType<Arg>(),
+             [method](Object& target, const void* argument) {
+                 (static_cast<T&>(target).*method)(detail::ConvertArgument<Arg>(argument));
+             }});
+        return *this;
+    }
+
     TypeInfo* info_;
 };
 

@@ -21,11 +21,11 @@ GameDelay DelayMilliseconds(int64_t milliseconds) {
     if (milliseconds < 0) {
         throw ArgumentError("a wait must not be negative, not " + std::to_string(milliseconds) + " ms");
     }
-    return GameDelay{milliseconds};
+    return GameDelay{milliseconds, {}};
 }
 
 GameDelay DelaySeconds(float seconds) {
-    return GameDelay{SecondsToMilliseconds(seconds)};
+    return GameDelay{SecondsToMilliseconds(seconds), {}};
 }
 
 RealDelay RealDelayMilliseconds(int64_t milliseconds, CancellationToken token) {
@@ -43,7 +43,7 @@ RealDelay::~RealDelay() {
     token_.Unregister(registration_);
 }
 
-void RealDelay::await_suspend(std::coroutine_handle<> waiter) {
+void RealDelay::Suspend(std::coroutine_handle<> waiter) {
     waiter_ = waiter;
     ticket_ = Scheduler::Current().AddRealDelay(milliseconds_, waiter);
     registration_ = token_.Register(&RealDelay::OnCancel, this);
@@ -60,6 +60,7 @@ void RealDelay::OnCancel(void* self) {
 void RealDelay::await_resume() {
     token_.Unregister(registration_);
     registration_ = 0;
+    owner_.ThrowIfOwnerGone();
     if (cancelled_) {
         throw CancelledError();
     }

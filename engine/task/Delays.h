@@ -1,6 +1,8 @@
 #pragma once
 // What a task can wait on: the next frame, a game-time delay (scaled by the time scale) or a real-time delay
 // with a cancellation token. Game-time and frame waits always resume in a later frame's per-frame phase.
+// Every wait is bound to its task's object (see Task.h): resuming after that object died, by expiry or by a
+// cancel, ends the task with MissingReferenceError instead.
 #include "engine/task/Cancellation.h"
 #include "engine/task/Scheduler.h"
 #include "engine/task/Task.h"
@@ -15,18 +17,26 @@ namespace engine {
 int64_t SecondsToMilliseconds(float seconds);
 
 struct FrameYield {
+    detail::OwnerCheck owner;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) const { Scheduler::Current().AddFrameYield(waiter); }
-    void await_resume() const noexcept {}
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> waiter) {
+        owner.Capture(waiter);
+        Scheduler::Current().AddFrameYield(waiter);
+    }
+    void await_resume() const { owner.ThrowIfOwnerGone(); }
 };
 
 struct GameDelay {
     int64_t milliseconds;
+    detail::OwnerCheck owner;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) const {
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> waiter) {
+        owner.Capture(waiter);
         Scheduler::Current().AddGameDelay(milliseconds, waiter);
     }
-    void await_resume() const noexcept {}
+    void await_resume() const { owner.ThrowIfOwnerGone(); }
 };
 
 // Resumes after the time has run out, or at once inside the Cancel call, in which case it throws
@@ -39,12 +49,18 @@ public:
     RealDelay& operator=(const RealDelay&) = delete;
 
     bool await_ready() const noexcept { return cancelled_ || milliseconds_ == 0; }
-    void await_suspend(std::coroutine_handle<> waiter);
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> waiter) {
+        owner_.Capture(waiter);
+        Suspend(waiter);
+    }
     void await_resume();
 
 private:
+    void Suspend(std::coroutine_handle<> waiter);
     static void OnCancel(void* self);
 
+    detail::OwnerCheck owner_;
     int64_t milliseconds_;
     CancellationToken token_;
     std::coroutine_handle<> waiter_;
@@ -56,6 +72,19 @@ private:
 inline FrameYield NextFrame() {
     return {};
 }
+// Binds the waits of the awaiting task to `owner` from here on, in place of the object it was started by
+// (or for a task that was started by none): `co_await engine::BindWaitsTo(player);`. It never suspends.
+struct BindWaitsTo {
+    explicit BindWaitsTo(const Object& owner) : owner(&owner) {}
+    Handle<Object> owner;
+    bool await_ready() const noexcept { return false; }
+    template <typename P>
+    bool await_suspend(std::coroutine_handle<P> waiter) noexcept {
+        waiter.promise().boundTo = owner;
+        return false;
+    }
+    void await_resume() const noexcept {}
+};
 // Milliseconds of game time; a negative length is an ArgumentError.
 GameDelay DelayMilliseconds(int64_t milliseconds);
 GameDelay DelaySeconds(float seconds);

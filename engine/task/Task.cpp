@@ -13,6 +13,12 @@ void LogUnobserved(const std::exception_ptr& error) {
     Log::Error(DescribeError(error));
 }
 
+void OwnerCheck::ThrowIfOwnerGone() const {
+    if (waiter_ != nullptr && waiter_->OwnerGone()) {
+        throw MissingReferenceError("the object this task belongs to was destroyed while it waited");
+    }
+}
+
 PromiseBase::PromiseBase() {
     next = g_head;
     if (g_head != nullptr) {
@@ -45,7 +51,8 @@ void PromiseBase::Unlink() {
 }
 
 std::coroutine_handle<> PromiseBase::Finish(PromiseBase& promise) noexcept {
-    // A finished frame needs no cleanup at shutdown: its owner frees it, or it frees itself below.
+    // A finished frame needs no cleanup at shutdown: its holder or its awaiter frees it, or it frees itself
+    // below.
     promise.Unlink();
     if (promise.continuation) {
         return promise.continuation;
@@ -64,9 +71,9 @@ void PromiseBase::DestroyAllSuspended() {
     while (g_head != nullptr) {
         PromiseBase* promise = g_head;
         promise->Unlink();
-        if (promise->owner != nullptr) {
-            promise->orphan(promise->owner);
-            promise->owner = nullptr;
+        if (promise->holder != nullptr) {
+            promise->orphan(promise->holder);
+            promise->holder = nullptr;
         }
         promise->self.destroy();
     }

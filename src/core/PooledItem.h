@@ -84,7 +84,14 @@ private:
         item.returnpool_CancelTokenSource.emplace();
         const engine::CancellationToken token = item.returnpool_CancelTokenSource->Token();
         const engine::Handle<TPool> owner = item.pool;
-        co_await item.WaitForReturnPool(token);
+        try {
+            co_await item.WaitForReturnPool(token);
+        } catch (const engine::MissingReferenceError&) {
+            // The wait is the item's own, so it ends this way when the item is destroyed meanwhile.
+            if (self.IsAlive()) {
+                throw;
+            }
+        }
         // Expired or cancelled, the item goes back the same way. One destroyed meanwhile can never come
         // back: that is a fault in whoever destroyed it, reported here rather than skipped.
         TSelf* back = self.Get();

@@ -11,14 +11,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/view/SkinnedMeshRenderer.h"
+#include "src/combat/MonsterSpellCaster.h"
 #include "src/core/GeneralFunctions.h"
+#include "src/core/RequireField.h"
 #include "src/game/AudioManager.h"
+#include "src/monsters/AICaptain.h"
 #include "src/monsters/MonsterBaseData.h"
+#include "src/monsters/MonsterFSM.h"
+#include "src/player/PlayerDefinition.h"
 
 #include <glm/geometric.hpp>
 #include <string>
 
 namespace Core::AI::BASE {
+
+using CORE::General::RequireField;
 
 namespace {
 
@@ -34,26 +41,32 @@ Monster::TransformCenterInfo::TransformCenterInfo(glm::vec3 size, engine::Handle
 Monster::Monster() = default;
 Monster::~Monster() = default;
 
+MonsterBaseData* Monster::Data() const {
+    return Data_.Get();
+}
+
 void Monster::OnEnable() {
-    if (engine::SceneObject* canvas = _canvas.Get()) {
-        canvas->SetActive(true);
-    }
+    RequireField(_canvas, *this, "_canvas").SetActive(true);
     GetTransform().SetParent(nullptr, true);
     if (!initialized) {
         Initialize();
-        if (Data_.Get() == nullptr) {
+        if (Data() == nullptr) {
             return; // not defined and not registered; the next activation reads the record again
         }
     }
     if (isDead) {
         ReDefine();
     }
+    if (!initialized) {
+        _spellCaster->Initialize();
+    }
     isDead = false;
+    AICaptain::Instance().AddMonster(this);
     initialized = true;
 }
 
 void Monster::OnDisable() {
-    if (Data_.Get() != nullptr) {
+    if (Data() != nullptr) {
         ReDefine();
     }
 }
@@ -63,8 +76,23 @@ void Monster::LateUpdate() {
 }
 
 void Monster::Initialize() {
+    engine::SceneObject* player = engine::Runtime::Current().FindObjectByName("Player");
+    if (player == nullptr || !player->ActiveInHierarchy()) {
+        throw engine::MissingReferenceError("Monster '" + GetObject().GetName() +
+                                            "': the scene has no active object named \"Player\"");
+    }
+    auto* definition = player->GetComponent<Core::Player::PlayerDefinition>();
+    if (definition == nullptr) {
+        throw engine::MissingReferenceError("Monster '" + GetObject().GetName() +
+                                            "': the object \"Player\" has no PlayerDefinition");
+    }
+    playerTransform = &player->GetTransform();
+    target = definition->bonePoint;
+    monsterFsm = GetComponent<Core::FSM::MonsterFSM>();
+    _spellCaster = GetComponent<MonsterSpellCaster>();
     collider_ = GetComponent<engine::CapsuleCollider>();
     audioSource = GetComponent<engine::AudioSource>();
+    playerdef_ = definition;
     if (!GetMonsterData()) {
         return;
     }
@@ -116,17 +144,18 @@ void Monster::Define(const MonsterBaseData& data) {
     currenthealth = data.stats.Vitality.ExactValue;
     givenExp_ = data.Exp();
     UpdateHealthBar();
-    TmpName->text = _name;
-    TmpLevel->text = std::to_string(Level_);
+    RequireField(TmpName, *this, "TmpName").text = _name;
+    RequireField(TmpLevel, *this, "TmpLevel").text = std::to_string(Level_);
 }
 
 void Monster::SetTransformCenterInfo() {
     Instancetransform = &GetTransform();
-    transformCenter = TransformCenterInfo(skinnedMesh->GetBounds().Size(), bonePoint);
+    transformCenter =
+        TransformCenterInfo(RequireField(skinnedMesh, *this, "skinnedMesh").GetBounds().Size(), bonePoint);
 }
 
 void Monster::UpdateHealthBar() {
-    healthbar->fillAmount = currenthealth / health;
+    RequireField(healthbar, *this, "healthbar").fillAmount = currenthealth / health;
 }
 
 void Monster::Immortality() {
@@ -145,6 +174,27 @@ bool Monster::IsInBase() const {
 
 void Monster::PlaySound() {
     AudioManager::Instance().PlaySfx(audioSource);
+}
+
+engine::Task<> Monster::SlowDebuff(float slowAmount, float delay,
+                                   engine::CancellationToken cancellationToken) {
+    if (isSlowed) {
+        co_return;
+    }
+    const engine::Handle<Monster> self(this);
+    const float savedRunSpeed = runSpeed_;
+    const float savedWalkSpeed = walkSpeed_;
+    isSlowed = true;
+    if (!cancellationToken.IsCancellationRequested()) {
+        runSpeed_ = runSpeed_ / slowAmount;
+        walkSpeed_ = walkSpeed_ / slowAmount;
+        monsterFsm->moveSpeed(runSpeed_);
+        co_await engine::DelaySeconds(delay);
+    }
+    Monster& slowed = *self; // the monster may have gone meanwhile
+    slowed.runSpeed_ = savedRunSpeed;
+    slowed.walkSpeed_ = savedWalkSpeed;
+    slowed.isSlowed = false;
 }
 
 void Monster::Reflect(engine::TypeBuilder<Monster>& type) {

@@ -92,7 +92,7 @@ public:
     float CritChance() const { return CritChance_; } // percent
     int32_t Level() const { return Level_; }
     // The monster's own copy of its kind's record; null until it was read.
-    MonsterBaseData* Data() const { return Data_.Get(); }
+    MonsterBaseData* Data() const;
 
     // Read and written by others (public fields, or properties with a public read and write).
     engine::Handle<engine::Transform> target; // the player's bone point

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace datatest {
 namespace {
@@ -39,6 +40,58 @@ TEST_F(CallbackListTest, BoundEntriesRunInListOrderWithTheirArguments) {
     EXPECT_TRUE(asset.flag);
     EXPECT_EQ(asset.other.Get(), &linked);
     EXPECT_EQ(order, std::vector<std::string>{"listener 6"}); // run-time listeners after the bound entries
+}
+
+TEST_F(CallbackListTest, ConstOperationsAndObjectReferenceArgumentsBindLikeAnyOther) {
+    TestAsset asset;
+    TestAsset other;
+    asset.count = 2;
+    other.count = 5;
+    CallbackList<> list;
+    list.AddEntry({&asset, Op("TestAsset", "Absorb"), engine::Handle<engine::Object>(&other)});
+    list.AddEntry({&asset, Op("TestAsset", "CountInto"), engine::Handle<engine::Object>(&other)});
+    list.AddEntry({&asset, Op("TestAsset", "Report"), {}});
+    list.Invoke();
+    EXPECT_EQ(asset.count, 7);
+    EXPECT_EQ(other.count, 12);
+    EXPECT_EQ(asset.reports, 1);
+
+    // The argument's type is checked when bound, as for pointer arguments.
+    engine::Runtime runtime;
+    Probe& probe = runtime.CreateObject("P").AddComponent<Probe>();
+    EXPECT_THROW(list.AddEntry({&asset, Op("TestAsset", "Absorb"), engine::Handle<engine::Object>(&probe)}),
+                 engine::ArgumentError);
+    EXPECT_THROW(list.AddEntry({&asset, Op("TestAsset", "Absorb"), {}}), engine::ArgumentError);
+
+    // Called through a list whose own argument is an asset, the reference comes from the invoker.
+    CallbackList<TestAsset*> dynamic;
+    dynamic.AddEntry({&asset, Op("TestAsset", "Absorb"), engine::DynamicArgument{}});
+    dynamic.Invoke(&other);
+    EXPECT_EQ(asset.count, 19);
+}
+
+TEST_F(CallbackListTest, AMissingObjectReferenceArgumentIsAMissingReferenceWhenInvoked) {
+    TestAsset asset;
+    CallbackList<> unset;
+    unset.AddEntry({&asset, Op("TestAsset", "Absorb"), engine::Handle<engine::Object>()});
+    EXPECT_THROW(unset.Invoke(), engine::MissingReferenceError);
+
+    engine::Runtime runtime;
+    CallbackList<> destroyed;
+    {
+        auto gone = std::make_unique<TestAsset>();
+        destroyed.AddEntry({&asset, Op("TestAsset", "Absorb"), engine::Handle<engine::Object>(gone.get())});
+    }
+    try {
+        destroyed.Invoke();
+        FAIL() << "a destroyed argument must not be passed";
+    } catch (const engine::MissingReferenceError& error) {
+        EXPECT_STREQ(error.what(),
+                     "the operation needs a TestAsset, but its argument is not set or was destroyed");
+    }
+    CallbackList<TestAsset*> dynamic;
+    dynamic.AddEntry({&asset, Op("TestAsset", "CountInto"), engine::DynamicArgument{}});
+    EXPECT_THROW(dynamic.Invoke(nullptr), engine::MissingReferenceError);
 }
 
 TEST_F(CallbackListTest, DynamicEntriesTakeTheListsArgument) {

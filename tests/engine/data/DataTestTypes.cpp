@@ -37,6 +37,9 @@ void TestAsset::Reflect(engine::TypeBuilder<TestAsset>& type) {
         .Operation<TestAsset*>("SetFlag", &TestAsset::SetFlag)
         .Operation("Link", &TestAsset::Link)
         .Operation("Fail", &TestAsset::Fail)
+        .Operation("Absorb", &TestAsset::Absorb)
+        .Operation("CountInto", &TestAsset::CountInto)
+        .Operation("Report", &TestAsset::Report)
         .Menu("TestAsset", "Tests/Test Asset", 1);
 }
 

@@ -58,6 +58,10 @@ public:
     void SetFlag(TestAsset* from) { flag = from->flag; }
     void Link(TestAsset* asset) { other = asset; }
     void Fail() { throw engine::InvalidOperationError("Fail was called"); }
+    void Absorb(TestAsset& from) { count += from.count; }
+    void CountInto(TestAsset& into) const { into.count += count; }
+    void Report() const { ++reports; }
+    mutable int32_t reports = 0; // run-time only
     static void Reflect(engine::TypeBuilder<TestAsset>& type);
 };
 

@@ -79,10 +79,12 @@ TEST_F(ProjectLoaderTest, AssetsLoadWithTheirFieldsAndReferencesByName) {
     EXPECT_EQ(ice->other.Get(), fire);
     EXPECT_EQ(ice->extra, 0.25f);
     EXPECT_EQ(fire->prefab.Get(), database.FindPrefab("Bolt"));
-    // Its callback list is bound in data: Ice.Bump, Ice.Add(10), then the overload SetFlag(Fire).
+    // Its callback list is bound in data: Ice.Bump, Ice.Add(10), the overload SetFlag(Fire), Absorb(Fire)
+    // with Fire taken by reference, and Fire's own const Report.
     fire->changed.Invoke();
-    EXPECT_EQ(ice->count, 1 + 1 + 10);
+    EXPECT_EQ(ice->count, 1 + 1 + 10 + 3);
     EXPECT_TRUE(ice->flag);
+    EXPECT_EQ(fire->reports, 1);
     EXPECT_EQ(database.Find("Nope"), nullptr);
 }
 
