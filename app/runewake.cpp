@@ -1,5 +1,6 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
 #include "engine/InterfaceInput.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/ProjectLoader.h"
@@ -8,6 +9,8 @@
 #include "src/GameTypes.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,11 +21,32 @@ struct Options {
     bool headless = false;
     int frames = -1;
     double seconds = -1.0;
-    uint64_t seed = 1;
+    std::string seed = "1";
     std::string dataDir;
     std::string screenshot;
     std::string inputScript;
 };
+
+// A seed is a whole number from 0 to 18446744073709551615, written in decimal digits.
+std::string SeedProblem(const std::string& text) {
+    uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return "the seed must be a whole number from 0 to 18446744073709551615, not '" + text + "'";
+    }
+    return {};
+}
+
+// A length of game time: a finite number of seconds, not negative, at most 1e7.
+std::string SecondsProblem(const std::string& text) {
+    double seconds = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    const bool number = !text.empty() && error == std::errc() && end == text.data() + text.size();
+    if (!number || !std::isfinite(seconds) || seconds < 0.0 || seconds > 1.0e7) {
+        return "the game time must be a finite number of seconds from 0 to 10000000, not '" + text + "'";
+    }
+    return {};
+}
 
 int RunHeadless(engine::Runtime& runtime, const Options& options) {
     if (options.frames >= 0) {
@@ -55,11 +79,12 @@ int main(int argc, char** argv) {
     CLI::Option* frames = app.add_option("--frames", options.frames, "Stop after this many frames")
                               ->check(CLI::Range(0, 1 << 30));
     app.add_option("--seconds", options.seconds, "Stop after this much game time")
-        ->check(CLI::Range(0.0, 1.0e7));
+        ->check(CLI::Validator(SecondsProblem, "SECONDS"));
     app.add_option("--screenshot", options.screenshot, "Write the picture of the last frame to this PNG file")
         ->needs(frames)
         ->excludes(headless);
-    app.add_option("--seed", options.seed, "Seed of the shared random generator");
+    app.add_option("--seed", options.seed, "Seed of the shared random generator (0 to 2^64 - 1)")
+        ->check(CLI::Validator(SeedProblem, "SEED"));
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved games (default: the per-user data folder)");
     app.add_option("--input", options.inputScript, "Play the timed input of this JSON file")
@@ -71,9 +96,15 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1); // a picture needs no screen to be drawn on
     }
     engine::RuntimeSettings settings;
-    settings.seed = options.seed;
+    std::from_chars(options.seed.data(), options.seed.data() + options.seed.size(), settings.seed);
     settings.headless = options.headless || !HasDisplay();
-    settings.dataDirectory = options.dataDir;
+    settings.dataDirectory = engine::ResolveDataDirectory(options.dataDir);
+    try {
+        engine::CheckDataDirectory(settings.dataDirectory); // the save folder needs it, so refuse it now
+    } catch (const engine::IoError& error) {
+        std::fprintf(stderr, "runewake: %s\n", error.what());
+        return 2;
+    }
     engine::Runtime runtime(settings);
     // Touches that land on the interface press its buttons and never reach the joystick or look area.
     engine::ConnectInterfaceToInput(runtime);
@@ -90,8 +121,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     runtime.LoadSceneNow(0);
-    engine::Log::Info("Seed " + std::to_string(options.seed) + ", data folder " +
-                      runtime.PersistentDataPath());
+    engine::Log::Info("Seed " + options.seed + ", data folder " + runtime.PersistentDataPath());
     if (settings.headless) {
         return RunHeadless(runtime, options);
     }

@@ -67,10 +67,16 @@ void SyncFolder(const std::string& folder) {
 
 } // namespace
 
+std::string FileSystem::TemporaryPathFor(const std::string& path) {
+    return path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
 void FileSystem::WriteAllTextAtomically(const std::string& path, std::string_view text) {
-    // One fixed temporary name per target: a crash leaves at most one stale temporary, which the next
-    // save of the same file truncates and reuses. O_NOFOLLOW keeps a planted link from redirecting it.
-    const std::string temporary = path + ".tmp";
+    // One temporary name per target and process: two processes saving into one folder never truncate or
+    // rename each other's half-written file, and a crash leaves at most one stale temporary per process,
+    // which that process's next save truncates and reuses. O_NOFOLLOW keeps a planted link from redirecting
+    // it.
+    const std::string temporary = TemporaryPathFor(path);
     {
         FileDescriptor fd(
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));

@@ -10,6 +10,8 @@ struct FileSystem {
     // Writes to a temporary file beside the target, flushes and syncs it, renames it over the target, then
     // syncs the folder. Throws IoError naming the path on failure; the target is then untouched.
     static void WriteAllTextAtomically(const std::string& path, std::string_view text);
+    // The temporary that this process writes beside `path`: "<path>.<process id>.tmp".
+    static std::string TemporaryPathFor(const std::string& path);
     // Throws IoError naming the path when the file is missing or unreadable.
     static std::string ReadAllText(const std::string& path);
     static bool DirectoryExists(const std::string& path);

@@ -169,6 +169,7 @@ void ShapePass::Begin(const Camera& camera) {
     for (auto& batch : lit_) {
         batch.clear();
     }
+    shadows_.clear();
     glowing_.clear();
 }
 
@@ -215,6 +216,25 @@ void ShapePass::Add(const ShapeRenderer& shape) {
         }
     }
     Push(mesh, model, shape.color, shape.CapsuleStretch());
+    if (shape.castShadow) {
+        AddShadow(bounds);
+    }
+}
+
+void ShapePass::AddShadow(const Bounds& bounds) {
+    // Wide enough to show around the feet, flat enough to lie on the floor, lifted a little off it so that
+    // the floor never hides it.
+    constexpr float kSpread = 1.6f;
+    constexpr float kLift = 0.03f;
+    constexpr float kThickness = 0.005f;
+    constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.35f};
+    const float radius = std::max(bounds.extents.x, bounds.extents.z) * kSpread;
+    const glm::vec3 foot(bounds.center.x, bounds.center.y - bounds.extents.y + kLift, bounds.center.z);
+    ShapeInstance instance;
+    instance.model = glm::scale(glm::translate(glm::mat4(1.0f), foot), glm::vec3(radius, kThickness, radius));
+    instance.color = kShade;
+    instance.shape = {0.0f, 1.0f}; // unlit: the same shade whichever way the sun falls
+    shadows_.push_back(instance);
 }
 
 void ShapePass::AddGlow(const glm::vec3& position, float radius, const glm::vec4& color) {
@@ -259,9 +279,10 @@ void ShapePass::End() {
         glFrontFace(GL_CCW);
         DrawBatch(index, lit_[index * 2 + 1]);
     }
-    // Glows add light and hide nothing behind them.
+    // Shadows darken what lies under them and hide nothing; glows add light and hide nothing either.
     glFrontFace(GL_CW);
     glDepthMask(GL_FALSE);
+    DrawBatch(kCoarseSphere, shadows_);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     DrawBatch(kCoarseSphere, glowing_);
     glDepthMask(GL_TRUE);

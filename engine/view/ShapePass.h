@@ -35,7 +35,7 @@ public:
     void Add(const ShapeRenderer& shape);
     // A small glowing ball (a particle) of this radius at a world position.
     void AddGlow(const glm::vec3& position, float radius, const glm::vec4& color);
-    // Draws the batch: lit shapes first, then the glowing ones over them.
+    // Draws the batch: lit shapes first, then the shadows laid over the ground, then the glowing shapes.
     void End();
 
 private:
@@ -55,12 +55,15 @@ private:
     bool Visible(const glm::vec3& center, float radius) const;
     // Lit shapes are batched by mesh and by whether their matrix mirrors (which turns their winding around).
     void Push(size_t mesh, const glm::mat4& model, const glm::vec4& color, float stretch);
+    // A flat dark disc under the shape's box, just above its lowest point.
+    void AddShadow(const Bounds& bounds);
     void DrawBatch(size_t mesh, const std::vector<ShapeInstance>& instances);
 
     GlProgram program_;
     GLint viewProjection_;
     std::array<Mesh, kMeshes> meshes_;
     std::array<std::vector<ShapeInstance>, kMeshes * 2> lit_;
+    std::vector<ShapeInstance> shadows_;
     std::vector<ShapeInstance> glowing_;
     glm::mat4 camera_{1.0f};
     uint32_t layers_ = 0;

@@ -18,7 +18,8 @@ void ShapeRenderer::Reflect(TypeBuilder<ShapeRenderer>& type) {
         .Field("center", &ShapeRenderer::center)
         .Field("size", &ShapeRenderer::size)
         .Field("radius", &ShapeRenderer::radius)
-        .Field("height", &ShapeRenderer::height);
+        .Field("height", &ShapeRenderer::height)
+        .Field("castShadow", &ShapeRenderer::castShadow);
 }
 
 void ShapeRenderer::OnEnable() {

@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in mesh: a box, sphere, capsule or plane of one colour, drawn lit at its object's pose. Sizes are
 // in the object's own space: the box's size, the sphere's and capsule's radius, the capsule's height along
-// its local Y, and the plane's size on X and Z (it faces +Y).
+// its local Y, and the plane's size on X and Z (it faces +Y). A shape that casts a shadow gets a soft dark
+// disc on the ground under its lowest point, so that a character reads as standing on the floor.
 #include "engine/core/Bounds.h" // one box type for colliders and meshes alike
 #include "engine/core/Component.h"
 #include "engine/core/EnumRange.h"
@@ -33,6 +34,7 @@ public:
     glm::vec3 size{1.0f};
     float radius = 0.5f;
     float height = 2.0f;
+    bool castShadow = false;
 
     // The half-size of the shape's own box, around `center`.
     glm::vec3 LocalExtents() const;

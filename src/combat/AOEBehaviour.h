@@ -31,6 +31,9 @@ public:
     // The continuous effect's countdown; at 0 or below it ends its loop and switches itself off.
     void Update() override;
 
+    // Strikes each collider in the sphere once, in the order the physics world gives them: the body of
+    // both modes' loops.
+    void DamagePass();
     // Records the struck bone point, rolls through the spell and hands itself to the victim's GetHit.
     void OnHitAct(engine::Handle<engine::Transform> target) override;
     // Nothing to restore.
@@ -40,8 +43,6 @@ public:
 
 private:
     void Define();
-    // Strikes each collider in the sphere once, in the order the physics world gives them.
-    void DamagePass();
     static engine::Task<> HitDamage(engine::Handle<AOEBehaviour> self);
     static engine::Task<> DamagePerSec(engine::Handle<AOEBehaviour> self,
                                        engine::CancellationToken cancellationToken);

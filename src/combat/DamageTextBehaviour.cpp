@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SettingError.h"
 #include "engine/core/Transform.h"
 #include "src/combat/AfterEffects.h"
 #include "src/core/RequireField.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 using CORE::General::RequireField;
 
@@ -62,5 +64,12 @@ void DamageTextBehaviour::Reflect(engine::TypeBuilder<DamageTextBehaviour>& type
         .Field("animator", &DamageTextBehaviour::animator)
         .Field("canvas", &DamageTextBehaviour::canvas)
         .Field("instancetransform", &DamageTextBehaviour::instancetransform)
-        .Field("randomizePos", &DamageTextBehaviour::randomizePos);
+        .Field("randomizePos", &DamageTextBehaviour::randomizePos)
+        // The bounds of both offset draws: an undefined or negative one would place the number anywhere.
+        .Validate([](const DamageTextBehaviour& number) {
+            if (!std::isfinite(number.randomizePos) || number.randomizePos < 0.0f) {
+                throw engine::SettingError(engine::SettingOwner("DamageTextBehaviour", number),
+                                           "randomizePos", "must be a finite distance not below 0");
+            }
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SettingError.h"
 #include "src/combat/SingleTarget.h"
 #include "src/combat/SpellStrike.h"
 #include "src/core/RequireField.h"
@@ -10,6 +11,7 @@
 #include "src/monsters/MonsterBaseData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace Others::Projectile {
@@ -154,7 +156,14 @@ void ProjectileBehaviour::Reflect(engine::TypeBuilder<ProjectileBehaviour>& type
         .Field("Target", static_cast<engine::Handle<engine::Transform> Self::*>(&Self::Target))
         .Field("ForceSpeed", &Self::ForceSpeed)
         .Field("mainPrefab", &Self::mainPrefab)
-        .Field("_markedTargets", &Self::_markedTargets);
+        .Field("_markedTargets", &Self::_markedTargets)
+        // The size of the one push a flight gets: an undefined one would send the body nowhere.
+        .Validate([](const ProjectileBehaviour& projectile) {
+            if (!std::isfinite(projectile.ForceSpeed)) {
+                throw engine::SettingError(engine::SettingOwner("ProjectileBehaviour", projectile),
+                                           "ForceSpeed", "must be a finite speed");
+            }
+        });
 }
 
 } // namespace Others::Projectile

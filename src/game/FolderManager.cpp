@@ -188,7 +188,11 @@ std::string FolderManager::FolderPath(const std::string& folderName) {
     if (!FileSystem::IsSinglePathComponent(folderName)) {
         throw engine::ArgumentError("save folder name " + Shown(folderName) + " is not a single folder name");
     }
-    return FileSystem::Join(engine::Runtime::Current().PersistentDataPath(), folderName);
+    const std::string& data = engine::Runtime::Current().PersistentDataPath();
+    if (data.empty()) {
+        throw engine::IoError("no folder for saved games is known (HOME and XDG_DATA_HOME are unset)");
+    }
+    return FileSystem::Join(data, folderName);
 }
 
 std::string FolderManager::CreatedFolderPath(const std::string& folderName) {

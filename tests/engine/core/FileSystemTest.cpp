@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,9 +33,40 @@ TEST_F(FileSystemTest, AFailedWriteLeavesThePreviousStateWhole) {
     std::filesystem::create_directory(blocked); // a folder where the file should go: the rename fails
     EXPECT_THROW(FileSystem::WriteAllTextAtomically(blocked, "{}"), engine::IoError);
     EXPECT_TRUE(FileSystem::DirectoryExists(blocked));
-    EXPECT_FALSE(std::filesystem::exists(blocked + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(FileSystem::TemporaryPathFor(blocked)));
     EXPECT_THROW(FileSystem::WriteAllTextAtomically(PathOf("missing/x.json"), "{}"), engine::IoError);
     EXPECT_THROW(FileSystem::ReadAllText(PathOf("absent.json")), engine::IoError);
+}
+
+// Two processes saving the same file at once: neither write fails, and the file is always one of them whole.
+TEST_F(FileSystemTest, TwoProcessesSavingOneFileNeverFailEachOther) {
+    const std::string path = PathOf("shared.json");
+    const std::string mine(4096, 'p');
+    const std::string theirs(4096, 'c');
+    constexpr int kWrites = 300;
+    auto save = [&](const std::string& text) {
+        int failures = 0;
+        for (int i = 0; i < kWrites; ++i) {
+            try {
+                FileSystem::WriteAllTextAtomically(path, text);
+            } catch (const engine::IoError&) {
+                ++failures;
+            }
+        }
+        return failures;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(save(theirs) == 0 ? 0 : 1);
+    }
+    const int failures = save(mine);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's writes failed";
+    const std::string text = FileSystem::ReadAllText(path);
+    EXPECT_TRUE(text == mine || text == theirs);
 }
 
 TEST(PathComponentTest, OnlySingleEntryNamesPass) {

@@ -58,6 +58,35 @@ TEST_F(RenderTest, RedBoxInFrontOfTheCameraIsRedAtTheCentre) {
     EXPECT_EQ(picture.At({2, 2}), glm::u8vec4(0, 0, 255, 255));
 }
 
+TEST_F(RenderTest, AShapeThatCastsAShadowDarkensTheFloorAroundItsFootOnly) {
+    camera_->GetTransform().SetPosition({0.0f, 5.0f, -5.0f});
+    camera_->GetTransform().SetEulerAngles({45.0f, 0.0f, 0.0f});
+    SceneObject& floor = runtime_.CreateObject("Floor");
+    ShapeRenderer& plane = floor.AddComponent<ShapeRenderer>();
+    plane.shape = ShapeKind::Plane;
+    plane.size = {20.0f, 1.0f, 20.0f};
+    plane.color = {0.6f, 0.6f, 0.6f, 1.0f};
+    SceneObject& ball = runtime_.CreateObject("Ball");
+    ball.GetTransform().SetPosition({0.0f, 0.5f, 0.0f}); // resting on the floor
+    ShapeRenderer& sphere = ball.AddComponent<ShapeRenderer>();
+    sphere.shape = ShapeKind::Sphere;
+    sphere.radius = 0.5f;
+    sphere.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    const auto pixel = [this](const glm::vec3& world) {
+        const glm::vec3 screen = camera_->WorldToScreenPoint(world);
+        return glm::ivec2(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const glm::ivec2 besideTheFoot = pixel({0.65f, 0.0f, 0.0f});
+    const glm::ivec2 farAway = pixel({3.0f, 0.0f, 2.0f});
+
+    const RgbaImage plain = Draw();
+    sphere.castShadow = true;
+    const RgbaImage shaded = Draw();
+
+    EXPECT_LT(shaded.At(besideTheFoot).x, plain.At(besideTheFoot).x * 0.8);
+    EXPECT_EQ(shaded.At(farAway), plain.At(farAway));
+}
+
 TEST_F(RenderTest, ShapeBehindTheCameraIsNotDrawn) {
     SceneObject& box = runtime_.CreateObject("Box");
     box.GetTransform().SetPosition({0.0f, 0.0f, -5.0f});

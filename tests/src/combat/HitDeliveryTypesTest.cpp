@@ -1,10 +1,14 @@
 // Every projectile, area-effect and hit-feedback type is registered with its serialized fields in declared
 // order, and the operations scene data binds are there.
+#include "engine/core/SettingError.h"
+#include "engine/data/SettingsCheck.h"
 #include "engine/data/TypeRegistry.h"
 #include "src/GameTypes.h"
 #include "tests/support/FieldNames.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,34 @@ TEST(HitDeliveryTypes, EveryTypeHasItsFieldsInDeclaredOrderAndItsBoundOperations
         EXPECT_FALSE(info->menu.has_value());
         for (const std::string& operation : c.operations) {
             EXPECT_NE(info->FindOperation(operation), nullptr) << operation;
+        }
+    }
+}
+
+TEST(HitDeliveryTypes, SettingsThatCannotBeUsedAreRefusedNamingTheField) {
+    game::RegisterGameTypes();
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    const struct {
+        const char* type;
+        const char* field;
+        float value;
+        bool refused;
+    } cases[] = {
+        {"DamageTextBehaviour", "randomizePos", 0.5f, false},
+        {"DamageTextBehaviour", "randomizePos", -0.1f, true},
+        {"DamageTextBehaviour", "randomizePos", std::numeric_limits<float>::quiet_NaN(), true},
+        {"ProjectileBehaviour", "ForceSpeed", 18.0f, false},
+        {"MProjectileBehaviour", "ForceSpeed", std::numeric_limits<float>::infinity(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        const engine::TypeInfo& type = *registry.Find(c.type);
+        const std::unique_ptr<engine::Object> object = type.create();
+        *static_cast<float*>(type.FindField(c.field)->address(object.get())) = c.value;
+        if (c.refused) {
+            EXPECT_THROW(engine::CheckSettings(type, *object), engine::SettingError);
+        } else {
+            EXPECT_NO_THROW(engine::CheckSettings(type, *object));
         }
     }
 }

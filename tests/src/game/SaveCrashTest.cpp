@@ -94,8 +94,9 @@ TEST(SaveCrashTest, EveryFileIsWholeAndOldOrNewAfterEachOfAHundredKills) {
         // Besides the save's files, only a temporary of one of them may be left, which no read ever sees.
         for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
             std::string name = entry.path().filename().string();
-            if (name.ends_with(".tmp")) {
+            if (name.ends_with(".tmp")) { // "<file>.<process id>.tmp"
                 name.resize(name.size() - 4);
+                name.resize(name.find_last_of('.'));
             }
             EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << entry.path();
         }

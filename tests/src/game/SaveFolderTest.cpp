@@ -1,6 +1,7 @@
 // The save folder over a scratch data directory: first start, failed writes, names that are not one path
 // component, reads, and reference records in read-back text.
 #include "engine/core/Error.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/JsonSerializer.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -86,8 +88,9 @@ TEST_F(SaveFolderTest, AFailedWriteIsLoggedAndTheRestOfTheSaveGoesOn) {
          {"DATA SAVE FAILED:cannot replace '{folder}/Haste.json': Is a directory"},
          {"Haste.json"}},
         {"a folder where an old file's temporary goes",
-         [&](SaveSet&) { fs::create_directory(FileOf("Health.json.tmp")); },
-         {"DATA SAVE FAILED:cannot create '{folder}/Health.json.tmp': Is a directory"},
+         [&](SaveSet&) { fs::create_directory(engine::FileSystem::TemporaryPathFor(FileOf("Health.json"))); },
+         {"DATA SAVE FAILED:cannot create '{folder}/Health.json." + std::to_string(::getpid()) +
+          ".tmp': Is a directory"},
          {"Health.json"}},
         {"a stat named as a path",
          [](SaveSet& save) { save.stats[3].SetName("../Haste"); },

@@ -1,6 +1,9 @@
 // The live-monster registry and the player's brain: what each change re-picks, how a tie and a double
 // registration go, and how the late step drops a dead target and picks again a step later.
 #include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
+#include "src/core/GameEvent.h"
+#include "src/core/GameEventListener.h"
 #include "src/monsters/AICaptain.h"
 #include "src/monsters/Brain.h"
 #include "src/monsters/Monster.h"
@@ -151,6 +154,20 @@ TEST_F(TargetingScene, AClearedTargetIsPickedAgainByTheNextLateStep) {
     brain->SetCurrentTarget(nullptr); // as the player's death does
     runtime.StepFrame();
     EXPECT_EQ(Target(), &only);
+}
+
+TEST_F(TargetingScene, LevelUpPlayerRaisesTheLevelUpNotification) {
+    GameEvent& levelUp = engine::AssetDatabase::Current().CreateInstance<GameEvent>();
+    testing_support::SetReference(*captain, "levelUpEvent", &levelUp);
+    engine::SceneObject& banner = runtime.CreateObject("Banner");
+    banner.SetActive(false);
+    GameEventListener& listener = banner.AddComponent<GameEventListener>();
+    listener.Event = &levelUp;
+    int raised = 0;
+    listener.Response.AddListener([&raised] { ++raised; });
+    banner.SetActive(true);
+    captain->LevelUpPlayer();
+    EXPECT_EQ(raised, 1);
 }
 
 } // namespace
