@@ -5,17 +5,10 @@
 
 namespace CORE::General {
 
-namespace {
-// The handle ends the wait with a missing-reference error, rather than touching freed memory, should the
-// monster be destroyed while it lies.
-engine::Task<> ReturnAfterCorpseTime(engine::Handle<MPooledObj> self) {
-    co_await engine::DelaySeconds(self->lifeTime);
-    self->ReturnToPool();
-}
-} // namespace
-
+// The wait is bound to the monster: one destroyed while it lies ends it with a missing-reference error.
 engine::Task<> MPooledObj::ReturnToPoolWithDelay() {
-    return ReturnAfterCorpseTime(engine::Handle<MPooledObj>(this));
+    co_await engine::DelaySeconds(lifeTime);
+    ReturnToPool();
 }
 
 void MPooledObj::Release() {

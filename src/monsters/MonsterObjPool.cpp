@@ -19,7 +19,7 @@ glm::quat RandomHeading() {
 } // namespace
 
 void MonsterObjPool::OnEnable() {
-    FillAfterInitTime(engine::Handle<MonsterObjPool>(this)).Forget();
+    FillAfterInitTime().Forget();
 }
 
 void MonsterObjPool::ReturnToPool(MPooledObj& pooledObject) {
@@ -28,7 +28,7 @@ void MonsterObjPool::ReturnToPool(MPooledObj& pooledObject) {
 }
 
 void MonsterObjPool::SpawnNewMonster() {
-    RespawnAfterSpawnTime(engine::Handle<MonsterObjPool>(this)).Forget();
+    RespawnAfterSpawnTime().Forget();
 }
 
 void MonsterObjPool::SetupPool() {
@@ -57,37 +57,32 @@ MPooledObj& MonsterObjPool::PopTop() {
 }
 
 engine::Task<> MonsterObjPool::PooledObjActive() {
-    return ActivateAfterDelay(engine::Handle<MonsterObjPool>(this));
-}
-
-engine::Task<> MonsterObjPool::FillAfterInitTime(engine::Handle<MonsterObjPool> self) {
-    co_await engine::DelaySeconds(self->initTime);
-    self->ID = self->GetInstanceID();
-    self->SetupPool();
-}
-
-engine::Task<> MonsterObjPool::ActivateAfterDelay(engine::Handle<MonsterObjPool> self) {
     co_await engine::DelayMilliseconds(1000);
-    while (!self->IsStackEmpty()) {
+    while (!IsStackEmpty()) {
         // The monster's enable step runs inside this call.
-        self->PopTop().GetObject().SetActive(true);
+        PopTop().GetObject().SetActive(true);
     }
 }
 
-engine::Task<> MonsterObjPool::RespawnAfterSpawnTime(engine::Handle<MonsterObjPool> self) {
-    co_await engine::DelaySeconds(self->spawnTime);
-    MonsterObjPool& pool = *self;
-    if (pool.stack.empty()) {
-        throw engine::InvalidOperationError("spawn pool on '" + pool.GetObject().GetName() +
+engine::Task<> MonsterObjPool::FillAfterInitTime() {
+    co_await engine::DelaySeconds(initTime);
+    ID = GetInstanceID();
+    SetupPool();
+}
+
+engine::Task<> MonsterObjPool::RespawnAfterSpawnTime() {
+    co_await engine::DelaySeconds(spawnTime);
+    if (IsStackEmpty()) {
+        throw engine::InvalidOperationError("spawn pool on '" + GetObject().GetName() +
                                             "' has no monster waiting to respawn");
     }
-    MPooledObj& monster = pool.PopTop();
+    MPooledObj& monster = PopTop();
     const glm::quat heading = RandomHeading();
-    const auto point = pool.monsterdDictionary.find(monster.GetInstanceID());
-    if (point == pool.monsterdDictionary.end()) {
+    const auto point = monsterdDictionary.find(monster.GetInstanceID());
+    if (point == monsterdDictionary.end()) {
         throw engine::InvalidOperationError("monster '" + monster.GetObject().GetName() +
                                             "' was not placed by the spawn pool on '" +
-                                            pool.GetObject().GetName() + "'");
+                                            GetObject().GetName() + "'");
     }
     engine::Transform& pose = monster.GetTransform();
     pose.SetPosition(point->second);

@@ -47,13 +47,11 @@ private:
     // The activation step: 1000 ms after a fill's AddItem, shows every monster waiting in the stack, the
     // last point's first. A fill of N points starts N of them; the first empties the stack.
     engine::Task<> PooledObjActive();
+    // The waits of these steps are bound to the pool: a pool destroyed meanwhile ends them with a
+    // missing-reference error instead of being touched.
+    engine::Task<> FillAfterInitTime();
+    engine::Task<> RespawnAfterSpawnTime();
     MPooledObj& PopTop();
-
-    // The waits reach the pool through its handle, so that a pool destroyed meanwhile ends them with a
-    // missing-reference error instead of touching freed memory.
-    static engine::Task<> FillAfterInitTime(engine::Handle<MonsterObjPool> self);
-    static engine::Task<> ActivateAfterDelay(engine::Handle<MonsterObjPool> self);
-    static engine::Task<> RespawnAfterSpawnTime(engine::Handle<MonsterObjPool> self);
 
     engine::Handle<MPooledObj> objectToPool;
     std::vector<engine::Handle<MPooledObj>> stack; // last in, first out

@@ -242,6 +242,22 @@ TEST_F(SpawnPoolScene, ARespawnThatFindsTheStackEmptyIsAnError) {
     EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error, "no monster waiting to respawn", false), 1);
 }
 
+// A pool or monster destroyed while a wait runs (a scene unloaded under them) ends that wait with an error
+// in the log; nothing touches the freed objects.
+TEST_F(SpawnPoolScene, APoolOrMonsterDestroyedDuringAWaitEndsItWithAnError) {
+    MonsterObjPool& pool = MakePool({&Point({1, 0, 0}), &Point({2, 0, 0})}, 0.0f, 1.0f, 1.0f);
+    runtime.StepSeconds(1.1);
+    const std::vector<MPooledObj*> monsters = Monsters(pool);
+    monsters[0]->ReturnToPoolWithDelay().Forget();
+    runtime.Destroy(monsters[0]->GetObject());
+    runtime.StepSeconds(1.1);
+    monsters[1]->ReturnToPoolWithDelay().Forget();
+    runtime.StepSeconds(1.1); // returned, its respawn wait running
+    runtime.Destroy(pool.GetObject());
+    runtime.StepSeconds(1.1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error, "MissingReferenceError", false), 2);
+}
+
 class MonsterFactoryScene : public SpawnPoolScene {
 protected:
     void SetUp() override {
