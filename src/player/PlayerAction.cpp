@@ -4,6 +4,7 @@
 #include "engine/task/Task.h"
 #include "src/core/RequireField.h"
 #include "src/player/PlayerFsm.h"
+#include "src/player/RequireSetting.h"
 
 #include <exception>
 
@@ -41,7 +42,7 @@ engine::Task<> PlayerAction::Request(PlayerFsm& stateMachine) {
         engine::Log::Info("Action Not Available Right Now");
         co_return;
     }
-    if (!ConditionOf(condition, *this).IsEnter(stateMachine)) {
+    if (!RequireSetting(condition, *this, "condition").IsEnter(stateMachine)) {
         co_await OnFailed(stateMachine);
         engine::Log::Info("Action Does Not Meet Requirements");
         co_return;

@@ -1,19 +1,26 @@
 #include "src/player/PlayerFsm.h"
 
 #include "engine/core/Log.h"
+#include "src/combat/SpellCaster.h"
 #include "src/core/RequireField.h"
 #include "src/monsters/Brain.h"
+#include "src/monsters/Monster.h"
+#include "src/monsters/MonsterBaseData.h"
 #include "src/player/PlayerAction.h"
 #include "src/player/PlayerAnimHandler.h"
+#include "src/player/PlayerDefinition.h"
 #include "src/player/PlayerSubState.h"
+#include "src/player/RequireSetting.h"
 
-using Core::Player::FSM::ConditionOf;
 using Core::Player::FSM::PlayerSuperState;
+using Core::Player::FSM::RequireSetting;
 
 namespace Core::FSM {
 
 void PlayerFsm::Start() {
     animHandler = GetComponent<Core::Player::PlayerAnimHandler>();
+    spellCaster_ = GetComponent<SpellCaster>();
+    playerDefinition_ = GetComponent<Core::Player::PlayerDefinition>();
     brain_ = GetComponent<Brain>();
     InitStates();
     currentStateStatus = Status::Active;
@@ -44,7 +51,7 @@ void PlayerFsm::LateUpdate() {
     if (current == nullptr || currentStateStatus != Status::Active) {
         return;
     }
-    if (ConditionOf(current->condition, *current).IsExit(*this)) {
+    if (RequireSetting(current->condition, *current, "condition").IsExit(*this)) {
         ExitState();
     }
     // A super state entered just now has its sub states evaluated in this same step.
@@ -58,7 +65,7 @@ void PlayerFsm::ExecuteActiveStates(PlayerSuperState& superState) {
     for (const engine::Handle<PlayerSubState>& listed : walk_) {
         PlayerSubState& subState = listed.Checked();
         subState.Execute(*this);
-        if (ConditionOf(subState.condition, subState).IsExit(*this)) {
+        if (RequireSetting(subState.condition, subState, "condition").IsExit(*this)) {
             static_cast<void>(subState.Exit(*this)); // never waited for
         }
     }
@@ -69,7 +76,7 @@ void PlayerFsm::EnterInactiveStates(PlayerSuperState& superState) {
     walk_.assign(superState.inactiveStates.begin(), superState.inactiveStates.end());
     for (const engine::Handle<PlayerSubState>& listed : walk_) {
         PlayerSubState& subState = listed.Checked();
-        if (ConditionOf(subState.condition, subState).IsEnter(*this)) {
+        if (RequireSetting(subState.condition, subState, "condition").IsEnter(*this)) {
             static_cast<void>(subState.Enter(*this)); // never waited for
         }
     }
@@ -120,7 +127,8 @@ void PlayerFsm::Reflect(engine::TypeBuilder<PlayerFsm>& type) {
         .Field("currentAbilityStatus", &PlayerFsm::currentAbilityStatus)
         .Field("superStates", &PlayerFsm::superStates)
         .Field("currentSuperState", &PlayerFsm::currentSuperState)
-        .Field("AwaitingState", &PlayerFsm::AwaitingState);
+        .Field("AwaitingState", &PlayerFsm::AwaitingState)
+        .Field("CurrentTarget", &PlayerFsm::CurrentTarget);
 }
 
 } // namespace Core::FSM

@@ -2,6 +2,7 @@
 
 #include "src/core/RequireField.h"
 #include "src/player/PlayerFsm.h"
+#include "src/player/RequireSetting.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ engine::Task<> PlayerSubState::Exit(PlayerFsm& stateMachine) {
 PlayerSubState* PlayerSubState::GetTransition(PlayerFsm& stateMachine) const {
     for (const engine::Handle<PlayerSubState>& candidate : transitions) {
         PlayerSubState& state = candidate.Checked();
-        if (Core::Player::FSM::ConditionOf(state.condition, state).IsEnter(stateMachine)) {
+        if (Core::Player::FSM::RequireSetting(state.condition, state, "condition").IsEnter(stateMachine)) {
             return &state;
         }
     }

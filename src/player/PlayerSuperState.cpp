@@ -3,6 +3,7 @@
 #include "src/player/PlayerAction.h"
 #include "src/player/PlayerFsm.h"
 #include "src/player/PlayerSubState.h"
+#include "src/player/RequireSetting.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ engine::Task<> PlayerSuperState::Exit(PlayerFsm& stateMachine) {
 PlayerSuperState* PlayerSuperState::GetTransition(PlayerFsm& stateMachine) const {
     for (const engine::Handle<PlayerSuperState>& candidate : transitions) {
         PlayerSuperState& state = candidate.Checked();
-        if (ConditionOf(state.condition, state).IsEnter(stateMachine)) {
+        if (RequireSetting(state.condition, state, "condition").IsEnter(stateMachine)) {
             return &state;
         }
     }

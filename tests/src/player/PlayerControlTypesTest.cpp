@@ -24,7 +24,7 @@ TEST(PlayerControlTypes, EveryTypeHasItsBaseFieldsInDeclaredOrderAndMenuEntry) {
         {"PlayerFsm",
          "StateMachine",
          {"animator", "animHandler", "currentStateStatus", "currentAbilityStatus", "superStates",
-          "currentSuperState", "AwaitingState"}},
+          "currentSuperState", "AwaitingState", "CurrentTarget"}},
         {"PlayerAnimHandler",
          "AnimationHandler",
          {"animator", "basicShotName", "idleName", "moveName", "speedName", "deathName", "basicattackSpeed",
