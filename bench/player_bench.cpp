@@ -1,49 +1,47 @@
-// The cost of a level-up in the shipped game: a monster's death reaching the requirement, the whole chain
-// (stats, requirement, the level-up notification with the banner and the body's refresh, the fifteen-file
-// save committed in one step, combat power, sound, new groups), and the rest of the frame it happens in.
+// The player's own work in one frame of the gameplay scene: the walking controller's move and camera turn,
+// the state machine's late step and the animator's advance, with the joystick held and turning.
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
 #include "engine/data/ProjectLoader.h"
+#include "engine/input/InputRelay.h"
 #include "src/GameTypes.h"
-#include "src/core/TypedGameEvents.h"
-#include "src/player/PlayerData.h"
+#include "src/player/PlayerFsm.h"
+#include "src/player/ThirdPersonController.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-void BM_LevelUp(benchmark::State& state) {
+void BM_PlayerFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
     game::RegisterGameTypes();
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("runewake-bench-levelup-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
     engine::RuntimeSettings settings;
-    settings.dataDirectory = dataDir.string();
-    {
-        engine::Runtime runtime(settings);
-        engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
-        runtime.LoadSceneNow(1);
-        runtime.StepFrame();
-        const engine::AssetDatabase& assets = engine::AssetDatabase::Current();
-        auto& record = *assets.Find<Core::Player::Data::PlayerData>("PlayerData");
-        auto& deaths = *assets.Find<Core::EVENTS::MonsterDeadEvent::MonsterDeadEvent>("MonsterDeadEvent");
-        const int32_t firstLevel = record.level();
-        for (auto _ : state) {
-            deaths.Raise(MonsterDeadInfo(record.requiredXP, glm::vec3(0.0f)));
-            runtime.StepFrame();
-        }
-        if (record.level() - firstLevel != static_cast<int32_t>(state.iterations())) {
-            state.SkipWithError("a death did not level up");
-        }
+    settings.dataDirectory = (std::filesystem::temp_directory_path() / "runewake-bench-player").string();
+    engine::Runtime runtime(settings);
+    engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
+    runtime.LoadSceneNow(1);
+    runtime.StepFrames(2);
+    engine::SceneObject& player = *runtime.FindObjectByName("Player");
+    ThirdPersonController& controller = *player.GetComponent<ThirdPersonController>();
+    Core::FSM::PlayerFsm& fsm = *player.GetComponent<Core::FSM::PlayerFsm>();
+    engine::Animator& animator = *player.GetComponent<engine::Animator>();
+    engine::InputRelay& relay = *player.GetComponent<engine::InputRelay>();
+    relay.LookInput({0.5f, 0.0f});
+    float heading = 0.0f;
+    for (auto _ : state) {
+        // A slow circle keeps the player inside the glade, turning and changing speed as it goes.
+        heading += 0.01f;
+        relay.MoveInput({std::sin(heading), std::cos(heading) * 0.9f});
+        controller.Update();
+        animator.Advance(1.0f / 60.0f);
+        fsm.LateUpdate();
+        controller.LateUpdate();
     }
-    std::filesystem::remove_all(dataDir);
+    std::filesystem::remove_all(settings.dataDirectory);
 }
-// Wall-clock time: the save's syncs wait on the storage, not on the processor.
-BENCHMARK(BM_LevelUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
