@@ -9,14 +9,17 @@
 
 namespace engine {
 
+// T is an engine object type, or an interface that engine objects implement (IDamageable): a handle to an
+// interface names the object that implements it, and is null once that object is gone.
 template <typename T>
 class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
+    // For an interface, the implementer must be an engine object (ArgumentError otherwise).
     Handle(const T* target) {
         if (target != nullptr) {
-            const Object* object = target;
+            const Object* object = ObjectOf(target);
             slot_ = object->Slot();
             generation_ = object->Generation();
         }
@@ -29,10 +32,15 @@ public:
         Object* object = ObjectTable::Resolve(slot_, generation_);
         if constexpr (std::is_same_v<T, Object>) {
             return object;
+        } else if constexpr (IsInterface()) {
+            // A cross-cast: the handle stays the size of any other, and T may be incomplete where it is held.
+            return dynamic_cast<T*>(object);
         } else {
             return object == nullptr ? nullptr : static_cast<T*>(object);
         }
     }
+    // The engine object the handle names (the implementer, for an interface), or null.
+    Object* Target() const { return ObjectTable::Resolve(slot_, generation_); }
     T& operator*() const { return Checked(); }
     T* operator->() const { return &Checked(); }
     T& Checked() const {
@@ -47,7 +55,7 @@ public:
     bool IsAlive() const { return Get() != nullptr; }
     explicit operator bool() const { return IsAlive(); }
     bool IsEmpty() const { return slot_ == 0; }
-    void Reset() { slot_ = generation_ = 0; }
+    void Reset() { *this = Handle(); }
 
     // Handles compare by identity of their target slot, alive or not.
     friend bool operator==(const Handle& a, const Handle& b) {
@@ -59,6 +67,24 @@ public:
     uint32_t Generation() const { return generation_; }
 
 private:
+    // Asked only inside member functions, where T is complete: handles are also held to declared-only types.
+    static constexpr bool IsInterface() {
+        constexpr bool kInterface = !std::is_base_of_v<Object, T>;
+        static_assert(!kInterface || std::is_polymorphic_v<T>,
+                      "an interface handle needs a polymorphic interface");
+        return kInterface;
+    }
+    static const Object* ObjectOf(const T* target) {
+        if constexpr (IsInterface()) {
+            const Object* object = dynamic_cast<const Object*>(target);
+            if (object == nullptr) {
+                throw ArgumentError("only engine objects can be held through an interface handle");
+            }
+            return object;
+        } else {
+            return target;
+        }
+    }
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };

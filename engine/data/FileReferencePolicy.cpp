@@ -5,6 +5,10 @@
 #include "engine/data/CallbackList.h"
 #include "engine/data/ObjectTemplate.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
 namespace engine {
 
 namespace {
@@ -16,6 +20,16 @@ const std::string& TextOf(const JsonValue& value, const char* what, FieldPath& p
     return value.Text();
 }
 
+// An unregistered type (an interface) by its C++ name, without namespaces: "IDamageable".
+std::string ReadableTypeName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    const size_t scope = name.rfind("::");
+    return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
 template <typename T>
 const FieldInfo& ValueField() {
     static const FieldInfo field = detail::Describe<T>();
@@ -24,8 +38,25 @@ const FieldInfo& ValueField() {
 
 } // namespace
 
-FileReferencePolicy::Target FileReferencePolicy::Resolve(const JsonValue& value, ReferenceTarget expected,
-                                                         std::type_index expectedType, FieldPath& path) {
+bool FileReferencePolicy::Wanted::Accepts(const TypeInfo& candidate) const {
+    if (target == ReferenceTarget::Interface) {
+        return implementedBy(candidate);
+    }
+    return target == ReferenceTarget::Any || candidate.IsA(type);
+}
+
+std::string FileReferencePolicy::Wanted::Describe() const {
+    const TypeInfo* registered = TypeRegistry::Instance().Find(type);
+    const std::string name = registered != nullptr ? registered->name : ReadableTypeName(type);
+    return target == ReferenceTarget::Interface ? "an implementer of " + name : "a " + name;
+}
+
+FileReferencePolicy::Wanted FileReferencePolicy::WantedBy(const FieldInfo& field) {
+    return {field.referenceTarget, field.type, field.implementedBy};
+}
+
+FileReferencePolicy::Target FileReferencePolicy::Resolve(const JsonValue& value, const Wanted& wanted,
+                                                         FieldPath& path) {
     if (value.IsNull()) {
         return {};
     }
@@ -69,8 +100,7 @@ FileReferencePolicy::Target FileReferencePolicy::Resolve(const JsonValue& value,
         if (found->second.layout->Nodes().empty()) {
             path.Fail("the prefab '" + Printable(named) + "' could not be read");
         }
-        target = ResolveInTree(*found->second.layout, 0, found->second.live.Get(), component, expected,
-                               expectedType, path);
+        target = ResolveInTree(*found->second.layout, 0, found->second.live.Get(), component, wanted, path);
     } else {
         named = TextOf(*object, "the object's path", path);
         if (local_ == nullptr) {
@@ -84,49 +114,53 @@ FileReferencePolicy::Target FileReferencePolicy::Resolve(const JsonValue& value,
             path.Fail("the path '" + Printable(named) + "' is ambiguous: siblings on it share a name");
         }
         SceneObject* live = live_ != nullptr ? (*live_)[static_cast<size_t>(node)] : nullptr;
-        target = ResolveInTree(*local_, node, live, component, expected, expectedType, path);
+        target = ResolveInTree(*local_, node, live, component, wanted, path);
     }
-    if (expected != ReferenceTarget::Any && !target.type->IsA(expectedType)) {
-        const TypeInfo* wanted = TypeRegistry::Instance().Find(expectedType);
-        path.Fail("'" + Printable(named) + "' is a " + target.type->name + ", not a " +
-                  (wanted != nullptr ? wanted->name : std::string(expectedType.name())));
+    if (!wanted.Accepts(*target.type)) {
+        path.Fail("'" + Printable(named) + "' is a " + target.type->name + ", not " + wanted.Describe());
     }
     return target;
 }
 
-FileReferencePolicy::Target
-FileReferencePolicy::ResolveInTree(const ObjectTemplate& layout, int node, SceneObject* liveObject,
-                                   const JsonValue* component, ReferenceTarget expected,
-                                   std::type_index expectedType, FieldPath& path) {
+FileReferencePolicy::Target FileReferencePolicy::ResolveInTree(const ObjectTemplate& layout, int node,
+                                                               SceneObject* liveObject,
+                                                               const JsonValue* component,
+                                                               const Wanted& wanted, FieldPath& path) {
     const TypeRegistry& registry = TypeRegistry::Instance();
     const TemplateNode& layoutNode = layout.Nodes()[static_cast<size_t>(node)];
-    const TypeInfo* wanted = nullptr;
+    // The component picked: the named type, or the first component the field accepts.
+    Wanted picked = wanted;
+    std::string pickedName; // as a problem names what is missing
     if (component != nullptr) {
         const std::string& name = TextOf(*component, "the component's type", path);
-        wanted = registry.Find(name);
-        if (wanted == nullptr || wanted->category != TypeCategory::Component) {
+        const TypeInfo* named = registry.Find(name);
+        if (named == nullptr || named->category != TypeCategory::Component) {
             path.Fail("no component type named '" + Printable(name) + "'");
         }
-    } else if (expected == ReferenceTarget::SceneObject || expected == ReferenceTarget::Any) {
+        picked = {ReferenceTarget::Component, named->type, nullptr};
+        pickedName = named->name + " component";
+    } else if (wanted.target == ReferenceTarget::SceneObject || wanted.target == ReferenceTarget::Any) {
         return {registry.Of<SceneObject>(), liveObject};
-    } else if (expected == ReferenceTarget::Asset) {
+    } else if (wanted.target == ReferenceTarget::Asset) {
         path.Fail("the field takes a data asset, not an object");
+    } else if (wanted.target == ReferenceTarget::Interface) {
+        pickedName = "component implementing " + ReadableTypeName(wanted.type);
     } else {
-        wanted = registry.Find(expectedType);
-        if (wanted == nullptr) {
-            path.Fail(std::string("the field's component type ") + expectedType.name() +
-                      " is not registered");
+        const TypeInfo* registered = registry.Find(wanted.type);
+        if (registered == nullptr) {
+            path.Fail(std::string("the field's component type ") + wanted.type.name() + " is not registered");
         }
+        pickedName = registered->name + " component";
     }
 
     // The transform comes first among an object's components, as it does on live objects.
     const TypeInfo* transform = registry.Of<Transform>();
-    if (transform->IsA(wanted->type)) {
+    if (picked.Accepts(*transform)) {
         return {transform, liveObject != nullptr ? &liveObject->GetTransform() : nullptr};
     }
     for (size_t i = 0; i < layoutNode.components.size(); ++i) {
         const TypeInfo* type = layoutNode.components[i].type;
-        if (type->IsA(wanted->type)) {
+        if (picked.Accepts(*type)) {
             Object* live = nullptr;
             if (liveObject != nullptr && i + 1 < liveObject->Components().size()) {
                 live = liveObject->Components()[i + 1].get();
@@ -134,12 +168,12 @@ FileReferencePolicy::ResolveInTree(const ObjectTemplate& layout, int node, Scene
             return {type, live};
         }
     }
-    path.Fail("object '" + Printable(layoutNode.path) + "' has no " + wanted->name + " component");
+    path.Fail("object '" + Printable(layoutNode.path) + "' has no " + pickedName);
 }
 
 void FileReferencePolicy::ReadReference(const JsonValue& value, const FieldInfo& field, void* target,
                                         FieldPath& path) {
-    const Target resolved = Resolve(value, field.referenceTarget, field.type, path);
+    const Target resolved = Resolve(value, WantedBy(field), path);
     if (target != nullptr && !field.reference.set(target, resolved.object)) {
         path.Fail("the object is not of the field's type");
     }
@@ -167,7 +201,7 @@ void FileReferencePolicy::ReadCallbackList(const JsonValue& value, const FieldIn
             path.Fail("a callback entry needs an operation");
         }
         path.Push("target");
-        const Target bound = Resolve(*targetValue, ReferenceTarget::Any, typeid(Object), path);
+        const Target bound = Resolve(*targetValue, Wanted{}, path);
         path.Pop();
         const std::string& operationName = TextOf(*operationValue, "the operation's name", path);
 
@@ -204,7 +238,7 @@ void FileReferencePolicy::ReadCallbackList(const JsonValue& value, const FieldIn
                     ReadValue(constant.value, ValueField<std::string>(), &text, *this, path);
                     argument = std::move(text);
                 } else if (constant.key == "reference") {
-                    const Target object = Resolve(constant.value, ReferenceTarget::Any, typeid(Object), path);
+                    const Target object = Resolve(constant.value, Wanted{}, path);
                     constantType = object.type;
                     argument = Handle<Object>(object.object);
                 } else {

@@ -50,11 +50,18 @@ private:
         const TypeInfo* type = nullptr; // null for an empty reference
         Object* object = nullptr;       // null while checking
     };
-    Target Resolve(const JsonValue& value, ReferenceTarget expected, std::type_index expectedType,
-                   FieldPath& path);
+    // What a reference may resolve to: its kind, and its type or the interface its type must implement.
+    struct Wanted {
+        ReferenceTarget target = ReferenceTarget::Any;
+        std::type_index type = typeid(Object);
+        bool (*implementedBy)(const TypeInfo& type) = nullptr;
+        bool Accepts(const TypeInfo& candidate) const;
+        std::string Describe() const;
+    };
+    static Wanted WantedBy(const FieldInfo& field);
+    Target Resolve(const JsonValue& value, const Wanted& wanted, FieldPath& path);
     Target ResolveInTree(const ObjectTemplate& layout, int node, SceneObject* liveObject,
-                         const JsonValue* component, ReferenceTarget expected, std::type_index expectedType,
-                         FieldPath& path);
+                         const JsonValue* component, const Wanted& wanted, FieldPath& path);
 
     const ProjectNames& names_;
     const ObjectTemplate* local_;

@@ -67,7 +67,8 @@ enum class FieldKind {
 enum class ArgumentKind { None, Bool, Int32, Float, String, Object, Record };
 
 // What a reference field may point at. `Any` is a Handle<Object>: an asset, an object or a component.
-enum class ReferenceTarget { Asset, Component, SceneObject, Any };
+// `Interface` is a handle to an interface: an asset or a component whose type implements it.
+enum class ReferenceTarget { Asset, Component, SceneObject, Any, Interface };
 
 // Reads and writes of a Handle<T> field without knowing T.
 struct ReferenceOps {
@@ -94,6 +95,8 @@ struct FieldInfo {
     int32_t enumLast = 0;
     ReferenceTarget referenceTarget = ReferenceTarget::Asset;
     ReferenceOps reference{};
+    // Interface references only: whether objects of a registered type implement the field's interface.
+    bool (*implementedBy)(const TypeInfo& type) = nullptr;
     ListOps list{};
     // CallbackList only: the list behind the field's address, and the list's own argument.
     CallbackListBase* (*callbackList)(void* field) = nullptr;
@@ -134,6 +137,9 @@ struct TypeInfo {
     TypeCategory category = TypeCategory::Other;
     bool isAbstract = false;
     std::function<std::unique_ptr<Object>()> create; // objects only; null for records and abstract types
+    // Objects only: throws a null pointer of the type, so that a catch clause can tell which of the
+    // interfaces known where it is written the type implements, without an object of the type at hand.
+    void (*throwPointer)() = nullptr;
     std::vector<FieldInfo> ownFields;
     std::vector<OperationInfo> ownOperations;
     std::optional<AssetMenuEntry> menu;
@@ -149,6 +155,20 @@ struct TypeInfo {
     // The most derived operation of that name that takes this kind of argument (overloads differ by it).
     const OperationInfo* FindOperation(std::string_view operationName, ArgumentKind argument) const;
     bool IsA(const TypeInfo& other) const;
+    // Whether objects of this type implement the interface I (or are an I).
+    template <typename I>
+    bool Implements() const {
+        if (throwPointer == nullptr) {
+            return false;
+        }
+        try {
+            throwPointer();
+        } catch (const I*) {
+            return true;
+        } catch (...) {
+        }
+        return false;
+    }
     // Whether objects of this type are of the C++ type `other` (registered or one of the engine roots).
     bool IsA(std::type_index other) const;
 

@@ -47,6 +47,11 @@ FieldInfo Describe() {
         field.type = typeid(Target);
         if constexpr (std::is_same_v<Target, Object>) {
             field.referenceTarget = ReferenceTarget::Any;
+        } else if constexpr (!std::is_base_of_v<Object, Target>) {
+            field.referenceTarget = ReferenceTarget::Interface;
+            field.implementedBy = [](const TypeInfo& type) {
+                return type.Implements<Target>();
+            };
         } else if constexpr (std::is_base_of_v<DataAsset, Target>) {
             field.referenceTarget = ReferenceTarget::Asset;
         } else if constexpr (std::is_base_of_v<Component, Target>) {
@@ -55,7 +60,7 @@ FieldInfo Describe() {
             field.referenceTarget = ReferenceTarget::SceneObject;
         }
         field.reference.get = [](const void* handle) -> Object* {
-            return static_cast<const M*>(handle)->Get();
+            return static_cast<const M*>(handle)->Target();
         };
         field.reference.set = [](void* handle, Object* target) -> bool {
             if (target == nullptr) {
@@ -122,6 +127,11 @@ TypeBuilder<T> TypeRegistry::Register(std::string name, void (*reflect)(TypeBuil
         info->category = TypeCategory::Record;
     }
     info->isAbstract = std::is_abstract_v<T> || !std::is_default_constructible_v<T>;
+    if constexpr (std::is_base_of_v<Object, T>) {
+        info->throwPointer = [] {
+            throw static_cast<const T*>(nullptr);
+        };
+    }
     if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> &&
                   std::is_default_constructible_v<T>) {
         info->create = [] {

@@ -2,7 +2,6 @@
 
 #include "src/combat/Spell.h"
 #include "src/monsters/Monster.h"
-#include "src/monsters/MonsterBaseData.h"
 #include "src/player/PlayerFsm.h"
 #include "src/player/RequireSetting.h"
 

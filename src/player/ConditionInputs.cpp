@@ -2,7 +2,6 @@
 
 #include "src/core/RequireField.h"
 #include "src/monsters/Monster.h"
-#include "src/monsters/MonsterBaseData.h"
 #include "src/player/PlayerAnimHandler.h"
 #include "src/player/PlayerDefinition.h"
 #include "src/player/PlayerFsm.h"

@@ -5,7 +5,6 @@
 #include "src/core/RequireField.h"
 #include "src/monsters/Brain.h"
 #include "src/monsters/Monster.h"
-#include "src/monsters/MonsterBaseData.h"
 #include "src/player/PlayerAction.h"
 #include "src/player/PlayerAnimHandler.h"
 #include "src/player/PlayerDefinition.h"

@@ -1,3 +1,7 @@
+#include "src/combat/AOE.h"
+#include "src/combat/BasicShotCondition.h"
+#include "src/combat/DescentTearsCondition.h"
+#include "src/combat/Spell.h"
 #include "src/player/CraftCondition.h"
 #include "src/player/GetDamageCondition.h"
 #include "tests/src/player/PlayerRig.h"
@@ -100,6 +104,62 @@ TEST(PlayerConditions, AMissingCompanionIsAnErrorNamingTheField) {
         FAIL() << "no error";
     } catch (const engine::MissingReferenceError& error) {
         EXPECT_STREQ(error.what(), "PlayerFsm on 'Player': _playerDefinition was destroyed");
+    }
+}
+
+TEST(PlayerConditions, TheBasicShotNeedsATargetWithinRangeEqualityIncludedAndNoCooldown) {
+    struct Case {
+        bool target;
+        float distance;
+        bool cooldown;
+        bool enter;
+    };
+    const Case cases[] = {
+        {true, 10.0f, false, true},
+        {true, 10.001f, false, false},
+        {true, 3.0f, true, false},
+        {false, 3.0f, false, false},
+        // A monster back from its pool reports 25 until its first refresh.
+        {true, 25.0f, false, false},
+    };
+    PlayerRig rig;
+    rig.runtime.StepFrame();
+    auto spell = Asset<Core::Player::Spell::Spell>("BasicShot");
+    spell->attackRange = 10.0f;
+    auto condition = Asset<Core::Player::FSM::Condition::BasicShotCondition>("BasicShotCondition");
+    testing_support::SetReference(*condition, "basicShot", spell.get());
+    Core::AI::BASE::Monster& monster = rig.SpawnMonster();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        rig.fsm->CurrentTarget = c.target ? &monster : nullptr;
+        monster.distanceToPlayer = c.distance;
+        spell->isCooldown = c.cooldown;
+        ExpectAnswers(*condition, *rig.fsm, {c.enter, true});
+    }
+}
+
+TEST(PlayerConditions, TheAimedAreaSpellMeasuresFromItsIndicatorToThePlayerHeightIncluded) {
+    struct Case {
+        glm::vec3 indicator;
+        bool enter;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 8.0f}, true},   // exactly at the range
+        {{0.0f, 0.0f, 8.01f}, false}, // just beyond it
+        {{0.0f, 9.0f, 0.0f}, false},  // over the player's own ground position, but too high
+        {{4.0f, 4.0f, 4.0f}, true},   // 6.93 away on all three axes
+    };
+    PlayerRig rig;
+    auto spell = Asset<Core::Player::Spell::AOE>("DescentTears");
+    spell->attackRange = 8.0f;
+    engine::SceneObject& indicator = rig.runtime.CreateObject("StrikeIndicator");
+    spell->areaIndicatorClone = &indicator;
+    auto condition = Asset<Core::Player::FSM::Condition::DescentTearsCondition>("DescentTearsCondition");
+    testing_support::SetReference(*condition, "descentTears", spell.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.indicator.z);
+        indicator.GetTransform().SetPosition(c.indicator);
+        ExpectAnswers(*condition, *rig.fsm, {c.enter, true});
     }
 }
 

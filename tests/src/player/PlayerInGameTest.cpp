@@ -2,6 +2,8 @@
 // keeps behind it, and releasing the joystick stops it.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/JsonSerializer.h"
 #include "engine/data/ProjectLoader.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 
 namespace {
@@ -50,7 +53,6 @@ protected:
         game::RegisterGameTypes();
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
         runtime.LoadSceneNow(1);
-        runtime.StepFrame();
         player = runtime.FindObjectByName("Player");
     }
 
@@ -66,6 +68,7 @@ protected:
 
 TEST_F(PlayerInGame, TheJoystickWalksThePlayerTheDistanceItsSpeedGivesAndTheCameraFollows) {
     ASSERT_NE(player, nullptr);
+    runtime.StepFrame();
     const ThirdPersonController* controller = player->GetComponent<ThirdPersonController>();
     ASSERT_NE(controller, nullptr);
     Core::FSM::PlayerFsm* fsm = player->GetComponent<Core::FSM::PlayerFsm>();
@@ -109,6 +112,42 @@ TEST_F(PlayerInGame, TheJoystickWalksThePlayerTheDistanceItsSpeedGivesAndTheCame
     EXPECT_EQ(player->GetTransform().GetPosition(), stopped);
     EXPECT_EQ(fsm->currentSuperState->activeStates[0]->GetName(), "IdleState");
     EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error, "", false), 0);
+}
+
+// Until scenes place prefab instances, the scene's player carries the prefab's parts by hand: every component
+// of the prefab with the same settings (references aside) before its first frame, and every child.
+TEST_F(PlayerInGame, TheScenesPlayerCarriesEveryPartOfThePlayerPrefab) {
+    ASSERT_NE(player, nullptr);
+    const engine::SceneObject* prefab = engine::AssetDatabase::Current().FindPrefab("Player");
+    ASSERT_NE(prefab, nullptr);
+    const std::regex reference(R"("instanceID":-?[0-9]+)");
+    for (const auto& component : prefab->Components()) {
+        const std::string type = engine::TypeRegistry::Instance().TypeOf(*component)->name;
+        SCOPED_TRACE(type);
+        const engine::Component* placed = nullptr;
+        for (const auto& candidate : player->Components()) {
+            if (engine::TypeRegistry::Instance().TypeOf(*candidate)->name == type) {
+                placed = candidate.get();
+            }
+        }
+        ASSERT_NE(placed, nullptr);
+        if (type == "Transform") {
+            continue;
+        }
+        EXPECT_EQ(std::regex_replace(engine::JsonSerializer::WriteObject(*placed), reference, "ref"),
+                  std::regex_replace(engine::JsonSerializer::WriteObject(*component), reference, "ref"));
+    }
+    for (size_t i = 0; i < prefab->ChildCount(); ++i) {
+        const engine::SceneObject& child = prefab->Child(i);
+        bool found = false;
+        for (size_t j = 0; j < player->ChildCount(); ++j) {
+            found = found || (player->Child(j).GetName() == child.GetName() &&
+                              player->Child(j).GetTransform().GetLocalPosition() ==
+                                  child.GetTransform().GetLocalPosition());
+        }
+        EXPECT_TRUE(found) << child.GetName();
+    }
+    EXPECT_EQ(player->Layer(), prefab->Layer());
 }
 
 } // namespace
