@@ -1,4 +1,5 @@
 // The authoring tool: lists the asset types, writes new asset files, and checks a whole project folder.
+#include "engine/core/AssetsFolder.h"
 #include "engine/core/Error.h"
 #include "engine/data/AssetAuthoring.h"
 #include "engine/data/ProjectLoader.h"
@@ -51,8 +52,10 @@ int main(int argc, char** argv) {
     CLI::App app{"runewake-asset: the authoring tool for Runewake's data assets, scenes and prefabs"};
     app.require_subcommand(1);
     app.fallthrough(); // --assets may follow the command too
-    std::string assets = RUNEWAKE_ASSETS_DIR;
-    app.add_option("--assets", assets, "The project folder")->capture_default_str();
+    std::string assets;
+    app.add_option("--assets", assets,
+                   "The project folder (default: RUNEWAKE_ASSETS, else assets/ beside the executable's tree, "
+                   "else in the working folder)");
 
     CLI::App* types =
         app.add_subcommand("types", "List every asset type that can be made, with its menu path");
@@ -68,6 +71,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     game::RegisterGameTypes();
+    try {
+        assets = engine::FindAssetsFolder(assets).string();
+    } catch (const engine::Error& error) {
+        std::fprintf(stderr, "runewake-asset: %s\n", error.what());
+        return 1;
+    }
     if (*types) {
         return ListTypes();
     }

@@ -1,6 +1,7 @@
 // The game's executable: parses the options, builds the runtime and runs frames, headless or in a window.
 #include "engine/InterfaceInput.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetsFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/ProjectLoader.h"
@@ -23,6 +24,7 @@ struct Options {
     double seconds = -1.0;
     std::string seed = "1";
     std::string dataDir;
+    std::string assets;
     std::string screenshot;
     std::string inputScript;
 };
@@ -87,6 +89,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(SeedProblem, "SEED"));
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved games (default: the per-user data folder)");
+    app.add_option("--assets", options.assets,
+                   "The project folder (default: RUNEWAKE_ASSETS, else assets/ beside the executable's tree, "
+                   "else in the working folder)");
     app.add_option("--input", options.inputScript, "Play the timed input of this JSON file")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
@@ -111,7 +116,7 @@ int main(int argc, char** argv) {
     game::RegisterGameTypes();
     engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
     try {
-        engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
+        engine::LoadProject(runtime, engine::FindAssetsFolder(options.assets));
         if (!options.inputScript.empty()) {
             const engine::InputScript script = engine::InputScript::Load(options.inputScript);
             input.SetScript(script);

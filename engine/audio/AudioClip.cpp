@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/SettingError.h"
+#include "engine/data/Resources.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -40,7 +41,7 @@ float Wave(Waveform waveform, double phase, uint32_t& noise) {
 }
 
 std::string ResolvePath(const std::string& file) {
-    return file.front() == '/' ? file : std::string(RUNEWAKE_ASSETS_DIR) + "/" + file;
+    return file.front() == '/' ? file : (Resources::ProjectFolder() / file).string();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/data/Resources.h"
 
+#include "engine/core/AssetsFolder.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
@@ -41,14 +42,18 @@ fs::path CheckedRelative(std::string_view path) {
 
 } // namespace
 
-fs::path Resources::Folder() {
+fs::path Resources::ProjectFolder() {
     if (Runtime::HasCurrent()) {
         const AssetDatabase* database = Runtime::Current().FindSystem<AssetDatabase>();
         if (database != nullptr && database->IsLoaded()) {
-            return database->Directory() / "Resources";
+            return database->Directory();
         }
     }
-    return fs::path(RUNEWAKE_ASSETS_DIR) / "Resources";
+    return FindAssetsFolder();
+}
+
+fs::path Resources::Folder() {
+    return ProjectFolder() / "Resources";
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

@@ -11,11 +11,13 @@ namespace engine {
 
 class Resources {
 public:
-    // From the Resources folder of the running runtime's project (the built-in assets folder before one
-    // is loaded).
+    // From the Resources folder of the running runtime's project (before one is loaded: of the project
+    // FindAssetsFolder finds).
     static std::optional<std::string> LoadText(std::string_view path);
     static std::optional<std::string> LoadText(const std::filesystem::path& folder, std::string_view path);
     static std::filesystem::path Folder();
+    // The running runtime's project folder, or the one FindAssetsFolder finds when none is loaded.
+    static std::filesystem::path ProjectFolder();
 };
 
 } // namespace engine

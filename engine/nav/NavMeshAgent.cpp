@@ -120,6 +120,11 @@ void NavMeshAgent::OnDisable() {
     if (system_ != nullptr) {
         system_->World().RemoveAgent(*this);
     }
+    // A disabled agent forgets where it was going: enabled again (a pooled monster brought back elsewhere),
+    // it stands until it is given a destination, instead of walking on to the old one.
+    hasPath_ = false;
+    arrived_ = false;
+    remaining_ = 0.0f;
 }
 
 void NavMeshAgent::ParametersChanged() {

@@ -1,7 +1,15 @@
 #pragma once
 // A walker on the navigation mesh: given a destination it finds the way there and walks it with the crowd,
 // steering around the other agents, and its position drives its object's transform. Enabling it puts it on
-// the mesh where its object stands; moving the object by other means puts it there anew.
+// the mesh where its object stands; moving the object by other means puts it there anew. Disabling it drops
+// its destination: enabled again, it stands until it is given a new one.
+//
+// Stopping: the agent stops, and stands, once the way still to walk is within its stopping distance (at
+// least 0.1 m); it keeps its destination then (HasPath stays true). `isStopped` halts it at once, velocity 0,
+// keeping the destination, and clearing it walks on. Speed 0 keeps the way but lets the agent slow down at
+// its acceleration until it stands. The object's position is the agent's foot point on the navigation
+// mesh's surface, which follows the floor to within the mesh's cell height (0.1 m by default), with no
+// offset above it: an object whose origin is not at its feet needs a child for its body.
 #include "engine/core/Component.h"
 
 #include <glm/vec3.hpp>
@@ -28,7 +36,7 @@ public:
     void SetAngularSpeed(float degreesPerSecond);
     float Acceleration() const { return acceleration_; }
     void SetAcceleration(float acceleration);
-    // How near the destination the agent stops.
+    // How near the destination (along its way) the agent stops; below 0.1 m it counts as 0.1 m.
     float StoppingDistance() const { return stoppingDistance_; }
     void SetStoppingDistance(float distance);
     float Radius() const { return radius_; }
@@ -36,7 +44,7 @@ public:
     float Height() const { return height_; }
     void SetHeight(float height);
 
-    // Stopped, the agent stands where it is but keeps its destination; cleared, it walks on to it.
+    // Stopped, the agent stands where it is at once but keeps its destination; cleared, it walks on to it.
     bool IsStopped() const { return isStopped_; }
     void SetIsStopped(bool stopped);
     // Walks to the point of the mesh nearest the destination, or as near as the mesh lets it reach. False

@@ -110,6 +110,29 @@ TEST_F(Agents, WalksNoFasterThanItsSpeedAndTurnsToItsWay) {
     EXPECT_EQ(At(agent), before);
 }
 
+TEST_F(Agents, ADisabledAgentForgetsItsDestinationAndStandsWhenEnabledAgain) {
+    Level();
+    NavMeshAgent& agent = Agent("Walker", {-8, 0, -8});
+    ASSERT_TRUE(agent.SetDestination({8, 0, -8}));
+    runtime.StepSeconds(0.5);
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.HasPath());
+    agent.GetTransform().SetPosition({-8, 0, 8});
+    agent.SetEnabled(true);
+    runtime.StepSeconds(2.0);
+    EXPECT_NEAR(Flat(At(agent), {-8, 0, 8}), 0.0f, 0.01f) << "it walked on to its old destination";
+    EXPECT_EQ(agent.Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(agent.RemainingDistance(), 0.0f);
+    // A new destination is walked as usual; deactivating the object drops it the same way.
+    ASSERT_TRUE(agent.SetDestination({8, 0, 8}));
+    runtime.StepSeconds(0.5);
+    agent.GetObject().SetActive(false);
+    agent.GetObject().SetActive(true);
+    const glm::vec3 held = At(agent);
+    runtime.StepSeconds(1.0);
+    EXPECT_EQ(At(agent), held);
+}
+
 TEST_F(Agents, MovingTheObjectPutsTheAgentThere) {
     Level();
     NavMeshAgent& agent = Agent("Walker", {-6, 0, -6});
