@@ -5,9 +5,12 @@ ARGS ?=
 # Where `make run` keeps the saved game, so that progress survives from one run to the next.
 DATA_DIR ?= $(HOME)/.local/share/runewake
 
-# `make run` builds only what it runs. Without a display the game itself runs headless for a minute of game
-# time, so the options given in ARGS are the only ones passed.
+# `make run` builds only what it runs. Without a display the game runs headless for a minute of game time
+# and plays the shipped demo input, unless ARGS names an input of its own.
 RUN_TARGETS := runewake runewake-asset
+DEMO_INPUT := assets/demo/Demo.input.json
+HAS_DISPLAY := $(or $(DISPLAY),$(WAYLAND_DISPLAY),$(SDL_VIDEODRIVER))
+RUN_INPUT := $(if $(HAS_DISPLAY)$(findstring --input,$(ARGS)),,--input $(DEMO_INPUT))
 
 .PHONY: deps configure build build-run run test asan bench fuzz format format-check clean
 
@@ -24,7 +27,7 @@ build-run: configure
 	@cmake --build --preset $(PRESET) --target $(RUN_TARGETS)
 
 run: build-run
-	$(BUILD)/app/runewake --data-dir "$(DATA_DIR)" $(ARGS)
+	$(BUILD)/app/runewake --data-dir "$(DATA_DIR)" $(RUN_INPUT) $(ARGS)
 
 test: build
 	ctest --preset $(PRESET)

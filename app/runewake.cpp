@@ -8,6 +8,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/view/WindowedRun.h"
 #include "src/GameTypes.h"
+#include "src/game/RunRecord.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -128,7 +129,9 @@ int main(int argc, char** argv) {
     runtime.LoadSceneNow(0);
     engine::Log::Info("Seed " + options.seed + ", data folder " + runtime.PersistentDataPath());
     if (settings.headless) {
-        return RunHeadless(runtime, options);
+        const int status = RunHeadless(runtime, options);
+        engine::Log::Info(runtime.GetSystem<game::RunRecord>().Summary());
+        return status;
     }
     engine::WindowedRunOptions windowed;
     windowed.frames = options.frames;
@@ -137,5 +140,7 @@ int main(int argc, char** argv) {
     windowed.onEvent = [&input](const SDL_Event& event) {
         input.HandleSdlEvent(event);
     };
-    return engine::RunWindowed(runtime, windowed);
+    const int status = engine::RunWindowed(runtime, windowed);
+    engine::Log::Info(runtime.GetSystem<game::RunRecord>().Summary());
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "src/core/GameEvent.h"
 #include "src/core/RequireField.h"
 #include "src/game/AudioManager.h"
+#include "src/game/RunRecord.h"
 #include "src/monsters/Brain.h"
 #include "src/player/PlayerAnimHandler.h"
 #include "src/player/PlayerFsm.h"
@@ -26,6 +27,7 @@ engine::Task<> DeadSuperState::Enter(PlayerFsm& stateMachine) {
     static_cast<void>(stateMachine.ActivateAnimation(animationData.HashKey, animationData.CallType));
     RequireField(stateMachine.brain(), stateMachine, "brain").SetCurrentTarget(nullptr);
     RequireSetting(deadEvent, *this, "deadEvent").Raise();
+    game::RunRecord::Death();
     AudioManager::Instance().PlaySfx(AudioType::Death);
     RequireField(stateMachine.animator, stateMachine, "animator").SetBool("Alive", false);
     RequireSetting(ismovementLocked, *this, "ismovementLocked").value = true;

@@ -5,6 +5,7 @@
 #include "engine/data/JsonSerializer.h"
 #include "src/game/AudioManager.h"
 #include "src/game/FolderManager.h"
+#include "src/game/RunRecord.h"
 #include "src/player/LevelUpServices.h"
 #include "src/player/PlayerSave.h"
 #include "src/player/Truncated.h"
@@ -119,11 +120,14 @@ void PlayerData::GeneratePlayer() {
 }
 
 void PlayerData::Save() {
+    game::RunRecord::Progress(Level, currentXP);
     PlayerSave::Save(*this);
 }
 
 void PlayerData::EarnExperience(MonsterDeadInfo deadInfo) {
     currentXP = SaturatingSum(currentXP, deadInfo.exp);
+    game::RunRecord::Kill(deadInfo.exp);
+    game::RunRecord::Progress(Level, currentXP);
     if (currentXP >= requiredXP) {
         LevelUp();
     }
@@ -131,6 +135,7 @@ void PlayerData::EarnExperience(MonsterDeadInfo deadInfo) {
 
 void PlayerData::LevelUp() {
     level(SaturatingSum(Level, 1));
+    engine::Log::Info("Level up: level " + std::to_string(Level));
     currentXP = 0;
     SetCombatPower();
     AudioManager::Instance().PlaySfx(AudioType::LevelUp);

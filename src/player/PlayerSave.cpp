@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/JsonSerializer.h"
 #include "src/game/FolderManager.h"
+#include "src/game/RunRecord.h"
 #include "src/player/PlayerData.h"
 
 #include <memory>
@@ -68,7 +69,9 @@ void PlayerSave::Save(const PlayerData& record) {
         FolderManager::SavePlayerStat(staging, {pair.first, pair.second});
     }
     FolderManager::SavePlayerData(staging, record.RecordFileName(), record);
-    FolderManager::CommitSave(folderName, staging, DataNames(record));
+    if (FolderManager::CommitSave(folderName, staging, DataNames(record))) {
+        game::RunRecord::Save();
+    }
 }
 
 bool PlayerSave::Load(PlayerData& record) {

@@ -1,0 +1,77 @@
+// The shipped demo input played headless through the whole game: it walks to the monsters, casts the four
+// spells, kills, levels up twice and saves; the log reports each step and the run's tally, and the same
+// seed and input give the same game twice.
+#include "engine/InterfaceInput.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/ProjectLoader.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "src/GameTypes.h"
+#include "src/game/RunRecord.h"
+#include "tests/src/game/SaveTestAssets.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <string>
+
+namespace {
+
+// Saved references carry the assets' instance numbers, which count on across the runtimes of one process;
+// the rest of each file must match byte for byte.
+std::string WithoutInstanceNumbers(const std::string& text) {
+    static const std::regex instanceNumber("\"instanceID\":[0-9]+");
+    return std::regex_replace(text, instanceNumber, "\"instanceID\":#");
+}
+
+struct DemoOutcome {
+    std::string summary;
+    std::map<std::string, std::string> saveFiles; // name in the save folder -> bytes
+};
+
+DemoOutcome PlayDemo(const std::string& folderName) {
+    engine::Log::SetEcho(false);
+    engine::Log::SetCapture(true);
+    engine::Log::ClearCapture();
+    engine::RuntimeSettings settings;
+    settings.dataDirectory = savetest::ScratchFolder(folderName).string();
+    DemoOutcome outcome;
+    {
+        engine::Runtime runtime(settings);
+        engine::ConnectInterfaceToInput(runtime);
+        game::RegisterGameTypes();
+        engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
+        runtime.GetSystem<engine::InputSystem>().SetScript(
+            engine::InputScript::Load(std::string(RUNEWAKE_ASSETS_DIR) + "/demo/Demo.input.json"));
+        runtime.LoadSceneNow(0);
+        runtime.StepSeconds(60.0);
+        outcome.summary = runtime.GetSystem<game::RunRecord>().Summary();
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(settings.dataDirectory)) {
+        if (entry.is_regular_file()) {
+            outcome.saveFiles[std::filesystem::relative(entry.path(), settings.dataDirectory).string()] =
+                WithoutInstanceNumbers(savetest::ReadFile(entry.path()));
+        }
+    }
+    return outcome;
+}
+
+TEST(DemoRun, TheDemoInputKillsLevelsUpTwiceAndSavesTheSameWayEveryTime) {
+    const DemoOutcome first = PlayDemo("demo-first");
+    EXPECT_EQ(first.summary, "Run summary: level 3, experience 33, kills 9, deaths 0, saves 3, frames 3600, "
+                             "game time 60.000 s");
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Kill 1: +33 experience"), 1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Kill 9: +33 experience"), 1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Level up: level 2"), 1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Level up: level 3"), 1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Saved the game (save ", false), 3);
+    EXPECT_EQ(first.saveFiles.size(), 15u) << "seven stats, seven bonuses and the record";
+
+    const DemoOutcome second = PlayDemo("demo-second");
+    EXPECT_EQ(second.summary, first.summary);
+    EXPECT_EQ(second.saveFiles, first.saveFiles);
+}
+
+} // namespace
