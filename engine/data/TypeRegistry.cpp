@@ -15,6 +15,11 @@ void ThrowArgumentTypeMismatch(const Object& given, const char* expected) {
     throw ArgumentError("'" + given.GetName() + "' is not of the operation's argument type " + expected);
 }
 
+void ThrowEnumArgumentOutOfRange(int32_t given, int32_t first, int32_t last) {
+    throw ArgumentError(std::to_string(given) + " is not a value of the operation's enumeration (" +
+                        std::to_string(first) + " to " + std::to_string(last) + ")");
+}
+
 void ThrowMissingArgument(std::type_index expected) {
     const TypeInfo* type = TypeRegistry::Instance().Find(expected);
     const std::string name = type != nullptr ? type->name : expected.name();

@@ -243,6 +243,7 @@ template <typename M>
 FieldInfo Describe();
 
 [[noreturn]] void ThrowArgumentTypeMismatch(const Object& given, const char* expected);
+[[noreturn]] void ThrowEnumArgumentOutOfRange(int32_t given, int32_t first, int32_t last);
 [[noreturn]] void ThrowMissingArgument(std::type_index expected);
 
 // The argument as the parameter takes it: a value, or a reference for an engine object taken by reference.
@@ -267,7 +268,15 @@ std::conditional_t<std::is_base_of_v<Object, Arg>, Arg&, Arg> ConvertArgument(co
         }
         return static_cast<Arg&>(*typed);
     } else if constexpr (std::is_enum_v<Arg>) {
-        return static_cast<Arg>(*static_cast<const int32_t*>(argument));
+        // A number from data or a clip event: the operation never sees a value outside the enumeration.
+        static_assert(HasEnumRange<Arg>, "an enumeration argument declares its EnumRangeOf beside it");
+        const int32_t given = *static_cast<const int32_t*>(argument);
+        if (!IsInEnumRange(static_cast<Arg>(given))) {
+            constexpr EnumRange<Arg> range = EnumRangeOf(Arg{});
+            ThrowEnumArgumentOutOfRange(given, static_cast<int32_t>(range.first),
+                                        static_cast<int32_t>(range.last));
+        }
+        return static_cast<Arg>(given);
     } else {
         return *static_cast<const Arg*>(argument);
     }

@@ -44,7 +44,8 @@ void AOE::Reflect(engine::TypeBuilder<AOE>& type) {
         .Field("isAim", &AOE::isAim)
         .Field("AimDescentTearsEvent", &AOE::AimDescentTearsEvent)
         .Field("areaIndicator", &AOE::areaIndicator)
-        .Field("areaFX", &AOE::areaFX);
+        .Field("areaFX", &AOE::areaFX)
+        .Operation("Aim", &AOE::Aim);
 }
 
 } // namespace Core::Player::Spell

@@ -26,6 +26,9 @@ public:
     // action holds the slot; then nothing changes.
     void Aim(PlayerFsm& fsm);
 
+    // The area effect in the scene, once an initialisation made it.
+    const engine::Handle<engine::ParticleEffect>& AreaEffect() const { return areaFXClone; }
+
     static void Reflect(engine::TypeBuilder<AOE>& type);
 
 protected:

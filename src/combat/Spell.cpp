@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/task/Delays.h"
 #include "src/combat/SpellCaster.h"
+#include "src/core/RequireField.h"
 #include "src/monsters/Brain.h"
 #include "src/player/PlayerDefinition.h"
 #include "src/player/PlayerFsm.h"
@@ -31,13 +32,15 @@ engine::Task<> Spell::Timeline(engine::Handle<Spell> self, engine::Handle<Player
     co_await spell.PlayerAction::Invoke(fsm.Checked());
     spell.isCooldown = true;
     // The cooldown runs from the start of the cast; the caster clears the flag when it ends.
-    fsm->_spellCaster().Checked().SpellCasted(spell._cooldown, spell.GetName());
+    CORE::General::RequireField(fsm->_spellCaster(), *fsm, "_spellCaster")
+        .SpellCasted(spell._cooldown, spell.GetName());
     spell.Require(spell.PrepareEvent, "PrepareEvent").Raise();
     co_await fsm->ActivateAnimation(spell.animationData.HashKey, spell.animationData.CallType);
 
     // The animator takes the cast state in the frame the request was made; its length times the rest.
     co_await engine::DelayMilliseconds(10);
-    const engine::AnimatorStateInfo state = fsm->animator.Checked().GetCurrentStateInfo(spell.animLayer);
+    const engine::AnimatorStateInfo state =
+        CORE::General::RequireField(fsm->animator, *fsm, "animator").GetCurrentStateInfo(spell.animLayer);
     spell.TotalDelay = state.length;
     spell.castDelay = spell.TotalDelay / spell.castdelayDivider;
 
@@ -47,7 +50,7 @@ engine::Task<> Spell::Timeline(engine::Handle<Spell> self, engine::Handle<Player
 }
 
 engine::Task<> Spell::OnFailed(PlayerFsm& stateMachine) {
-    stateMachine.brain().Checked().UpdateNerastMonster();
+    CORE::General::RequireField(stateMachine.brain(), stateMachine, "brain").UpdateNerastMonster();
     return PlayerAction::OnFailed(stateMachine);
 }
 
@@ -111,7 +114,9 @@ void Spell::Reflect(engine::TypeBuilder<Spell>& type) {
         .Field("afterHitFx", &Spell::afterHitFx)
         .Field("damageoverMS", &Spell::damageoverMS)
         .Field("lifeTime", &Spell::lifeTime)
-        .Field("_cooldown", &Spell::_cooldown);
+        .Field("_cooldown", &Spell::_cooldown)
+        // The spell buttons call the action protocol with the player's driver.
+        .Operation<PlayerFsm&>("Call", static_cast<void (Spell::*)(PlayerFsm&)>(&Spell::Call));
 }
 
 } // namespace Core::Player::Spell

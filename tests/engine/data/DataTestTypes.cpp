@@ -31,6 +31,7 @@ void TestAsset::Reflect(engine::TypeBuilder<TestAsset>& type) {
         .Field("changed", &TestAsset::changed)
         .Operation("Bump", &TestAsset::Bump)
         .Operation("Add", &TestAsset::Add)
+        .Operation("SetMode", &TestAsset::SetMode)
         .Operation("Scale", &TestAsset::Scale)
         .Operation("SetTitle", &TestAsset::SetTitle)
         .Operation<bool>("SetFlag", &TestAsset::SetFlag)

@@ -52,6 +52,7 @@ public:
 
     void Bump() { ++count; }
     void Add(int32_t amount) { count += amount; }
+    void SetMode(Mode value) { mode = value; }
     void Scale(float factor) { speed *= factor; }
     void SetTitle(std::string text) { title = std::move(text); }
     void SetFlag(bool value) { flag = value; }

@@ -71,6 +71,29 @@ TEST_F(TypeRegistryTest, OperationsByNameAndArgument) {
     EXPECT_EQ(asset.count, 4);
 }
 
+// A number from a callback entry or a clip event reaches an enumeration parameter only when it is one of
+// the enumeration's values.
+TEST_F(TypeRegistryTest, EnumerationArgumentsOutsideTheirRangeAreRefused) {
+    const engine::OperationInfo* setMode = registry.Of<DerivedAsset>()->FindOperation("SetMode");
+    ASSERT_NE(setMode, nullptr);
+    EXPECT_EQ(setMode->argument, engine::ArgumentKind::Int32);
+    DerivedAsset asset;
+    const int32_t automatic = 2;
+    setMode->call(asset, &automatic);
+    EXPECT_EQ(asset.mode, Mode::Auto);
+    for (const int32_t bad : {-1, 3, INT32_MAX}) {
+        SCOPED_TRACE(bad);
+        try {
+            setMode->call(asset, &bad);
+            ADD_FAILURE() << "called";
+        } catch (const engine::ArgumentError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::to_string(bad) + " is not a value of the operation's enumeration (0 to 2)");
+        }
+        EXPECT_EQ(asset.mode, Mode::Auto);
+    }
+}
+
 TEST_F(TypeRegistryTest, MenuEntriesAndFactories) {
     const engine::TypeInfo* test = registry.Of<TestAsset>();
     ASSERT_TRUE(test->menu.has_value());

@@ -247,6 +247,20 @@ TEST_F(MonsterProjectileScene, ItAimsOnceAtTheCentreOfThePlayersBodyAndDoesNotFo
     ExpectNear(Body(bolt).Velocity(), direction * kSpeed);
 }
 
+TEST_F(MonsterProjectileScene, WithoutAnAimPointItFliesAlongTheBodyOfTheFirstMonsterThatFiredIt) {
+    testing_support::SetReference(*brain, "GethitTarget", nullptr);
+    MonsterSpellCaster& first = MakeCaster({3.0f, 0.0f, 8.0f});
+    first.GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f}); // facing +x
+    MProjectileBehaviour& bolt = Fire(first);
+    ExpectNear(Body(bolt).Velocity(), {kSpeed, 0.0f, 0.0f});
+    bolt.GetObject().GetComponent<CORE::General::MPooledProjectile>()->CancelWaitForReturnPool();
+
+    MonsterSpellCaster& second = MakeCaster({-3.0f, 0.0f, 8.0f}); // facing +z
+    EXPECT_EQ(&Fire(second), &bolt);
+    EXPECT_EQ(bolt.mspellcaster, &second);
+    ExpectNear(Body(bolt).Velocity(), {kSpeed, 0.0f, 0.0f}); // along the body found at its first activation
+}
+
 TEST_F(MonsterProjectileScene, ReleasedAtTheHomingPointItGetsNoPush) {
     MonsterSpellCaster& caster = MakeCaster({3.0f, 0.0f, 8.0f});
     player->GetTransform().SetPosition({3.0f, 0.1f, 8.0f}); // its body's centre is where the bolt appears

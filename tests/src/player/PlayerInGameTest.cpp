@@ -9,6 +9,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/view/Camera.h"
 #include "src/GameTypes.h"
+#include "src/monsters/AICaptain.h"
+#include "src/monsters/Monster.h"
 #include "src/player/FreeSuperState.h"
 #include "src/player/PlayerFsm.h"
 #include "src/player/PlayerSubState.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,14 @@ protected:
         game::RegisterGameTypes();
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
         runtime.LoadSceneNow(1);
+        // The walk is the free player's: the scene's monsters would give the brain a target and turn the
+        // player to combat.
+        std::vector<Core::AI::BASE::Monster*> monsters;
+        runtime.FindComponents(monsters);
+        for (Core::AI::BASE::Monster* monster : monsters) {
+            AICaptain::Instance().RemoveMonster(monster);
+            monster->GetObject().SetActive(false);
+        }
         player = runtime.FindObjectByName("Player");
     }
 

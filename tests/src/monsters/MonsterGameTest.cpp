@@ -1,0 +1,137 @@
+// The shipped gameplay scene, headless: a monster of each kind placed near the player is struck at home,
+// angers, chases the player, fights it, is struck down and gives the player its experience. The strikes are
+// scripted the way a projectile delivers them: a rolled record and the hit effect, through the goblin's own
+// damage intake.
+#include "engine/InterfaceInput.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/ProjectLoader.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/ui/Text.h"
+#include "src/GameTypes.h"
+#include "src/combat/IDamageable.h"
+#include "src/combat/IHitInfo.h"
+#include "src/core/IEventListener.h"
+#include "src/core/TypedGameEvents.h"
+#include "src/monsters/Brain.h"
+#include "src/monsters/Monster.h"
+#include "src/monsters/MonsterFSM.h"
+#include "src/monsters/MonsterSubState.h"
+#include "src/player/PlayerData.h"
+#include "src/player/PlayerDefinition.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Core::AI::BASE::Monster;
+
+class DeathRecord : public CORE::Events::Base::IEventListener<MonsterDeadInfo> {
+public:
+    void RaiseEvent(MonsterDeadInfo info) override { deaths.push_back(info); }
+    std::vector<MonsterDeadInfo> deaths;
+};
+
+std::string Errors() {
+    std::string lines;
+    for (const engine::LogLine& line : engine::Log::Captured()) {
+        if (line.level == engine::LogLevel::Error) {
+            lines += line.text + "\n";
+        }
+    }
+    return lines;
+}
+
+class ScriptedStrike : public IHitInfo {
+public:
+    explicit ScriptedStrike(engine::ParticleEffect& effect) { onhitFx = &effect; }
+    void On(Monster& monster, int32_t amount) {
+        damageInfo = Others::Projectile::DamageInfo(Others::Projectile::HitType::NORMAL, amount,
+                                                    &monster.GetTransform());
+        engine::FireAndForget(monster.GetComponent<IDamageable>()->GetHit(*this));
+    }
+};
+
+engine::RuntimeSettings Settings() {
+    engine::RuntimeSettings settings;
+    settings.dataDirectory = testsupport::ScratchFolder("monster-game").string();
+    return settings;
+}
+
+struct Kind {
+    const char* prefab;
+    float away;  // from the player, beyond its reach so that it chases first
+    int32_t exp; // what its shipped text gives
+};
+
+void FightToTheDeath(const Kind& kind) {
+    SCOPED_TRACE(kind.prefab);
+    engine::Log::SetEcho(false);
+    engine::Log::SetCapture(true);
+    engine::Log::ClearCapture();
+    game::RegisterGameTypes();
+    engine::Runtime runtime(Settings());
+    engine::ConnectInterfaceToInput(runtime);
+    engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
+    runtime.LoadSceneNow(0);
+    runtime.StepSeconds(2.0); // through the start-up scene into the gameplay scene
+    engine::AssetDatabase& assets = engine::AssetDatabase::Current();
+    engine::SceneObject& player = *runtime.FindObjectByName("Player");
+    auto& progress = *assets.Find<Core::Player::Data::PlayerData>("PlayerData");
+    auto& deadEvent = *assets.Find<Core::EVENTS::MonsterDeadEvent::MonsterDeadEvent>("MonsterDeadEvent");
+    DeathRecord record;
+    deadEvent.RegisterListener(record);
+    const int32_t experienceBefore = progress.currentXP;
+
+    // Ahead of the player, nearer than any placed monster: the brain's choice.
+    const glm::vec3 home = player.GetTransform().GetPosition() + glm::vec3(0.0f, 0.0f, kind.away);
+    Monster& monster = *engine::Instantiate(*assets.FindPrefab(kind.prefab), home, glm::quat(0, 0, 1, 0))
+                            .GetComponent<Monster>();
+    runtime.StepFrames(2);
+    ASSERT_EQ(player.GetComponent<Brain>()->CurrentTarget().Get(), &monster);
+    const auto& running = monster.GetComponent<Core::FSM::MonsterFSM>()->activesubStates;
+
+    auto* playerBody = player.GetComponent<Core::Player::PlayerDefinition>();
+    const int32_t playerHealth = playerBody->currentHealth;
+    ScriptedStrike strike(*assets.FindPrefab("SpellHitSpark")->GetComponent<engine::ParticleEffect>());
+    strike.On(monster, 10); // at home: it angers
+    EXPECT_TRUE(monster.isAnger);
+    std::set<std::string> seen;
+    for (int frame = 0; frame < 60 * 20 && record.deaths.empty(); ++frame) {
+        for (const auto& state : running) {
+            seen.insert(state->GetName());
+        }
+        // Once it has fought a while, strikes every half second bring it down.
+        if (frame > 5 * 60 && frame % 30 == 0 && !monster.isDead) {
+            strike.On(monster, 30);
+        }
+        runtime.StepFrame();
+    }
+    ASSERT_EQ(record.deaths.size(), 1u) << Errors();
+    EXPECT_LT(playerBody->currentHealth, playerHealth) << "its attacks landed";
+    EXPECT_TRUE(seen.count("MonsterChaseState"));
+    EXPECT_TRUE(seen.count("MonsterFightState"));
+    EXPECT_EQ(record.deaths[0].exp, kind.exp);
+    EXPECT_EQ(record.deaths[0].exp, monster.givenExp());
+    EXPECT_EQ(record.deaths[0].position, monster.GetTransform().GetPosition());
+    EXPECT_EQ(progress.currentXP, experienceBefore + kind.exp);
+    const auto* shownXp = runtime.FindObjectByName("CurrentXp")->GetComponent<engine::Text>();
+    EXPECT_EQ(shownXp->text, std::to_string(progress.currentXP)) << "the display refreshed after the gain";
+    EXPECT_EQ(Errors(), "");
+    deadEvent.UnRegisterListener(record);
+    engine::Log::SetCapture(false);
+}
+
+TEST(MonsterGame, EachKindStruckAtHomeChasesFightsDiesAndGivesItsExperience) {
+    FightToTheDeath({"Goblin", 8.0f, 33});    // a club, up close
+    FightToTheDeath({"EvilMage", 12.0f, 75}); // bolts from the shared pool, from afar
+}
+
+} // namespace
