@@ -117,6 +117,41 @@ bool MovedWithoutReplacing(const std::string& from, const std::string& to) {
     ThrowIo("cannot move '" + from + "' to '" + to + "'", error);
 }
 
+bool IsStagingFolder(const std::string& folder) {
+    const std::string_view suffix(kStagingSuffix);
+    return folder.size() > suffix.size() &&
+           folder.compare(folder.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A staged file is new in a folder that nobody reads until it is committed: written and synced in place,
+// with one sync of the folder at the commit instead of a rename and a folder sync per file.
+void WriteStaged(const std::string& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ThrowIo("cannot create '" + path + "'", errno);
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            ThrowIo("cannot write '" + path + "'", error);
+        }
+        written += static_cast<size_t>(n);
+    }
+    const int syncError = ::fsync(fd) == 0 ? 0 : errno;
+    const int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (syncError != 0 || closeError != 0) {
+        ::unlink(path.c_str());
+        ThrowIo("cannot sync '" + path + "'", syncError != 0 ? syncError : closeError);
+    }
+}
+
 std::string UtcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -197,7 +232,11 @@ void FolderManager::SaveAsset(const std::string& folder, const std::string& data
         if (IsReadOnly(path)) {
             throw engine::IoError("'" + path + "' is read-only");
         }
-        FileSystem::WriteAllTextAtomically(path, text);
+        if (IsStagingFolder(folder)) {
+            WriteStaged(path, text);
+        } else {
+            FileSystem::WriteAllTextAtomically(path, text);
+        }
     } catch (const engine::Error& error) {
         // The save goes on with its other files; the previous file, if any, is still whole.
         engine::Log::Error(std::string("DATA SAVE FAILED:") + error.what());
@@ -233,6 +272,7 @@ bool FolderManager::CommitSave(const std::string& folderName, const std::string&
         return false;
     }
     try {
+        SyncFolder(staging);
         if (replacing) {
             ReplaceFolder(staging, folder);
         } else if (::rename(staging.c_str(), folder.c_str()) != 0) {

@@ -5,8 +5,7 @@
 #include "engine/data/JsonSerializer.h"
 #include "src/game/AudioManager.h"
 #include "src/game/FolderManager.h"
-#include "src/monsters/AICaptain.h"
-#include "src/monsters/MonsterFactory.h"
+#include "src/player/LevelUpServices.h"
 #include "src/player/PlayerSave.h"
 #include "src/player/Truncated.h"
 
@@ -56,7 +55,7 @@ void PlayerData::level(int32_t newLevel) {
     Level = newLevel;
     IncreaseStats();
     SetXPRequiredForNextLevel();
-    AICaptain::Instance().LevelUpPlayer();
+    LevelUpServices::LevelUpPlayer();
     currentXP = 0;
     Save();
 }
@@ -135,7 +134,7 @@ void PlayerData::LevelUp() {
     currentXP = 0;
     SetCombatPower();
     AudioManager::Instance().PlaySfx(AudioType::LevelUp);
-    MonsterFactory::Instance().SpawnPool(Level);
+    LevelUpServices::SpawnPool(Level);
 }
 
 void PlayerData::SetCombatPower() {
