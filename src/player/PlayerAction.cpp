@@ -79,7 +79,8 @@ engine::Task<> PlayerAction::OnComplete(PlayerFsm& stateMachine) {
 }
 
 void PlayerAction::Reflect(engine::TypeBuilder<PlayerAction>& type) {
-    type.Field("condition", &PlayerAction::condition);
+    // Buttons and input handlers bind Call in data with the player's driver as its argument.
+    type.Field("condition", &PlayerAction::condition).Operation("Call", &PlayerAction::Call);
 }
 
 } // namespace Core::Player::FSM

@@ -21,9 +21,7 @@ void PlayerFsm::Start() {
     spellCaster_ = GetComponent<SpellCaster>();
     playerDefinition_ = GetComponent<Core::Player::PlayerDefinition>();
     brain_ = GetComponent<Brain>();
-    InitStates();
-    currentStateStatus = Status::Active;
-    currentAbilityStatus = Status::Active;
+    Initialize();
 }
 
 void PlayerFsm::Initialize() {

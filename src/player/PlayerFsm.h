@@ -65,7 +65,7 @@ public:
     static void Reflect(engine::TypeBuilder<PlayerFsm>& type);
 
 protected:
-    // InitStates, then both statuses Active. Nothing calls it.
+    // InitStates, then both statuses Active: the first frame does this once it has found the companions.
     void Initialize();
 
 private:

@@ -1,5 +1,6 @@
 #include "src/player/ThirdPersonController.h"
 
+#include "engine/core/Maths.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputRelay.h"
@@ -16,44 +17,6 @@
 using CORE::General::RequireField;
 
 namespace {
-
-float Lerp01(float a, float b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-
-// Halves to the even neighbour, so the walking speed keeps three decimals the same way on every machine.
-float RoundToThreeDecimals(float value) {
-    return std::nearbyint(value * 1000.0f) / 1000.0f;
-}
-
-// The shortest signed turn from one heading to another, in (-180, 180].
-float DeltaAngle(float current, float target) {
-    float delta = std::fmod(target - current, 360.0f);
-    if (delta < 0.0f) {
-        delta += 360.0f;
-    }
-    return delta > 180.0f ? delta - 360.0f : delta;
-}
-
-// A critically damped spring toward the target angle the shorter way round, with no speed limit. The
-// velocity carries the spring's state between frames.
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    target = current + DeltaAngle(current, target);
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float result = target + (change + temp) * decay;
-    // Never overshoot the target.
-    if ((target - current > 0.0f) == (result > target)) {
-        result = target;
-        velocity = deltaTime > 0.0f ? (result - target) / deltaTime : 0.0f;
-    }
-    return result;
-}
 
 float Yaw(const engine::Transform& transform) {
     return transform.GetEulerAngles().y;
@@ -109,12 +72,14 @@ void ThirdPersonController::Move() {
     constexpr float speedOffset = 0.1f;
     if (currentHorizontalSpeed < targetSpeed - speedOffset ||
         currentHorizontalSpeed > targetSpeed + speedOffset) {
-        _speed = RoundToThreeDecimals(
-            Lerp01(currentHorizontalSpeed, targetSpeed * inputMagnitude, deltaTime * SpeedChangeRate));
+        // Three decimals, halves to the even neighbour, so the speed is the same on every machine.
+        const float speed = engine::Maths::Lerp(currentHorizontalSpeed, targetSpeed * inputMagnitude,
+                                                deltaTime * SpeedChangeRate);
+        _speed = engine::Maths::RoundToEven(speed * 1000.0f) / 1000.0f;
     } else {
         _speed = targetSpeed;
     }
-    _animationBlend = Lerp01(_animationBlend, targetSpeed, deltaTime * SpeedChangeRate);
+    _animationBlend = engine::Maths::Lerp(_animationBlend, targetSpeed, deltaTime * SpeedChangeRate);
     if (_animationBlend < 0.01f) {
         _animationBlend = 0.0f;
     }
@@ -126,8 +91,8 @@ void ThirdPersonController::Move() {
         const glm::vec3 direction = rawLength > 1e-5f ? raw / rawLength : glm::vec3(0.0f);
         const float cameraYaw = Yaw(RequireField(_mainCamera, *this, "the main camera").GetTransform());
         _targetRotation = glm::degrees(std::atan2(direction.x, direction.z)) + cameraYaw;
-        const float rotation = SmoothDampAngle(Yaw(transform), _targetRotation, _rotationVelocity,
-                                               RotationSmoothTime, deltaTime);
+        const float rotation = engine::Maths::SmoothDampAngle(
+            Yaw(transform), _targetRotation, _rotationVelocity, RotationSmoothTime, deltaTime);
         transform.SetRotation(engine::EulerToQuat(glm::vec3(0.0f, rotation, 0.0f)));
     }
     // With no input the last heading stays, so the player slows down along it.

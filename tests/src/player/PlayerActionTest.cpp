@@ -25,19 +25,22 @@ public:
     bool on = true;
 };
 
-// A body that takes the slot, waits a frame, then ends as the test chose; it records the steps it ran with
+// A body that takes the slot, waits its frames, then ends as the test chose; it records the steps it ran with
 // the number of log lines written before each.
 class ScriptedAction : public PlayerAction {
 public:
     enum class Ending { Complete, Throw, Cancel };
     Ending ending = Ending::Complete;
+    int framesToWait = 1;
     std::vector<std::string> steps;
 
 protected:
     engine::Task<> Invoke(PlayerFsm& stateMachine) override {
         co_await PlayerAction::Invoke(stateMachine);
         Record("Invoke");
-        co_await engine::NextFrame();
+        for (int frame = 0; frame < framesToWait; ++frame) {
+            co_await engine::NextFrame();
+        }
         if (ending == Ending::Throw) {
             throw engine::ArgumentError("the cast broke");
         }
@@ -152,6 +155,30 @@ TEST_F(PlayerActionTest, ThePlainActionsAreRefusedByTheirConditionsOrTakeAndFree
     getDamage.Call(*rig.fsm);
     EXPECT_EQ(engine::Log::Captured().size(), 1u);
     EXPECT_EQ(rig.fsm->currentAbilityStatus, Status::Active);
+}
+
+// The driver is reached through a handle after the body's first wait: a player destroyed meanwhile ends the
+// request with one logged error instead of a completion step on freed memory.
+TEST_F(PlayerActionTest, APlayerDestroyedWhileTheBodyWaitsEndsTheRequestWithAnError) {
+    Started();
+    first->framesToWait = 2;
+    first->Call(*rig.fsm);
+    rig.runtime.Destroy(rig.fsm->GetObject()); // gone at the end of the frame, while the body still waits
+    rig.runtime.StepFrames(3);
+    EXPECT_EQ(first->steps, (std::vector<std::string>{"Invoke after 0 lines"}));
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error, "MissingReferenceError", false), 1);
+}
+
+TEST_F(PlayerActionTest, DataCallsTheProtocolWithTheDriverAsItsArgument) {
+    const engine::OperationInfo* call =
+        engine::TypeRegistry::Instance().Of<PlayerAction>()->FindOperation("Call");
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->argument, engine::ArgumentKind::Object);
+    EXPECT_EQ(call->argumentObjectType, std::type_index(typeid(PlayerFsm)));
+    Started();
+    engine::Object* driver = rig.fsm;
+    call->call(*first, &driver);
+    EXPECT_EQ(rig.fsm->currentAbilityStatus, Status::Await);
 }
 
 } // namespace
