@@ -35,6 +35,18 @@ int NewAsset(const std::string& assets, const std::string& menuPath, const std::
     }
 }
 
+int CallOperation(const std::string& assets, const std::string& asset, const std::string& operation) {
+    try {
+        for (const auto& path : engine::AssetAuthoring::CallOperation(assets, asset, operation)) {
+            std::printf("%s\n", path.string().c_str());
+        }
+        return 0;
+    } catch (const engine::Error& error) {
+        std::fprintf(stderr, "runewake-asset: %s\n", error.what());
+        return 1;
+    }
+}
+
 int Check(const std::string& assets) {
     const std::vector<std::string> problems =
         engine::ProjectLoader::Check(engine::ProjectLoader::ReadSources(assets));
@@ -68,6 +80,12 @@ int main(int argc, char** argv) {
     create->add_option("name", name, "The asset's name (default: the menu entry's file name)");
     create->add_option("--folder", folder, "A folder under data/ to write it in");
     app.add_subcommand("check", "Load every asset, scene and prefab; print one line per problem");
+    std::string callAsset;
+    std::string callOperation;
+    CLI::App* call = app.add_subcommand(
+        "call", "Run an authoring operation of a data asset and write back every asset it changed");
+    call->add_option("asset", callAsset, "The data asset's name")->required();
+    call->add_option("operation", callOperation, "A registered operation without arguments")->required();
     CLI11_PARSE(app, argc, argv);
 
     game::RegisterGameTypes();
@@ -79,6 +97,9 @@ int main(int argc, char** argv) {
     }
     if (*types) {
         return ListTypes();
+    }
+    if (*call) {
+        return CallOperation(assets, callAsset, callOperation);
     }
     if (*create) {
         return NewAsset(assets, menuPath, name, folder);

@@ -2,8 +2,11 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Error.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/FieldWriter.h"
 #include "engine/data/JsonValue.h"
+#include "engine/data/ProjectLoader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,6 +28,45 @@ void CheckName(const std::string& name) {
         throw ArgumentError("'" + Printable(name) +
                             "' is not an asset name (no slashes, not empty, no leading dot)");
     }
+}
+
+// Written beside the file first, hidden from the loaders, then renamed over it: a failed write leaves the
+// previous file, or none, never half an asset.
+void WriteAssetFile(const fs::path& path, const std::string& text) {
+    const fs::path partial = path.parent_path() / ("." + path.filename().string() + ".partial");
+    std::error_code error;
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (!file) {
+            fs::remove(partial, error);
+            throw ArgumentError(path.string() + ": cannot be written");
+        }
+    }
+    fs::rename(partial, path, error);
+    if (error) {
+        fs::remove(partial, error);
+        throw ArgumentError(path.string() + ": cannot be written: " + error.message());
+    }
+}
+
+// An asset file's text, indented: its type and every field of `asset`.
+std::string AssetText(const TypeInfo& type, const Object& asset, ReferenceForm form) {
+    std::string text;
+    JsonWriter writer(text, 4);
+    writer.BeginObject();
+    writer.Key("type");
+    writer.String(type.name);
+    writer.Key("fields");
+    WriteFields(writer, type, &asset, form);
+    writer.EndObject();
+    return text + "\n";
+}
+
+// An asset's file as the loader reads it, references by their names.
+std::string AssetFileText(const DataAsset& asset) {
+    return AssetText(*TypeRegistry::Instance().TypeOf(asset), asset, ReferenceForm::File);
 }
 
 fs::path CheckedFolder(std::string_view folder) {
@@ -86,15 +128,7 @@ const TypeInfo* AssetAuthoring::FindByMenuPath(std::string_view menuPath) {
 
 std::string AssetAuthoring::NewAssetText(const TypeInfo& type) {
     const std::unique_ptr<Object> defaults = type.create();
-    std::string text;
-    JsonWriter writer(text, 4);
-    writer.BeginObject();
-    writer.Key("type");
-    writer.String(type.name);
-    writer.Key("fields");
-    WriteFields(writer, type, defaults.get(), ReferenceForm::Empty);
-    writer.EndObject();
-    return text + "\n";
+    return AssetText(type, *defaults, ReferenceForm::Empty);
 }
 
 fs::path AssetAuthoring::WriteNewAsset(const fs::path& project, std::string_view menuPath, std::string name,
@@ -118,23 +152,68 @@ fs::path AssetAuthoring::WriteNewAsset(const fs::path& project, std::string_view
     if (error) {
         throw ArgumentError(directory.string() + ": cannot be created: " + error.message());
     }
-    // Written beside it first, hidden from the loaders, so that a failed write leaves no half asset.
-    const fs::path partial = directory / ("." + name + std::string(kAssetSuffix) + ".partial");
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file << NewAssetText(*type);
-        file.close();
-        if (!file) {
-            fs::remove(partial, error);
-            throw ArgumentError(path.string() + ": cannot be written");
+    WriteAssetFile(path, NewAssetText(*type));
+    return path;
+}
+
+std::vector<fs::path> AssetAuthoring::CallOperation(const fs::path& project, std::string_view asset,
+                                                    std::string_view operation) {
+    const std::string call = "call " + Printable(asset) + "." + Printable(operation);
+    const ProjectSources sources = ProjectLoader::ReadSources(project);
+    Runtime runtime;
+    ProjectLoader::Load(runtime, sources);
+    const AssetDatabase& database = runtime.GetSystem<AssetDatabase>();
+    DataAsset* target = database.Find(asset);
+    if (target == nullptr) {
+        throw ArgumentError(call + ": the project has no data asset named '" + Printable(asset) + "'");
+    }
+    const TypeInfo& type = *TypeRegistry::Instance().TypeOf(*target);
+    const OperationInfo* called = type.FindOperation(operation, ArgumentKind::None);
+    if (called == nullptr) {
+        throw ArgumentError(call + ": " + type.name + " has no operation '" + Printable(operation) +
+                            "' without arguments");
+    }
+
+    // Every asset's file form before and after: those that differ are what the call changed.
+    struct Written {
+        fs::path path;
+        const DataAsset* asset;
+        std::string before;
+    };
+    std::vector<Written> files;
+    for (const ProjectFile& file : sources.assets) {
+        const std::string name = fs::path(file.path).filename().string();
+        const DataAsset* loaded = database.Find(name.substr(0, name.size() - kAssetSuffix.size()));
+        std::string before;
+        try {
+            before = AssetFileText(*loaded);
+        } catch (const ArgumentError&) {
+            // Unwritable before the call too: it is written only if the call changes how it would read.
+        }
+        files.push_back({file.path, loaded, std::move(before)});
+    }
+    try {
+        called->call(*target, nullptr);
+    } catch (const Error&) {
+        throw ArgumentError(call + ": " + DescribeError(std::current_exception()));
+    }
+    std::vector<std::pair<fs::path, std::string>> changed;
+    for (const Written& file : files) {
+        try {
+            std::string after = AssetFileText(*file.asset);
+            if (after != file.before) {
+                changed.emplace_back(file.path, std::move(after));
+            }
+        } catch (const ArgumentError& error) {
+            throw ArgumentError(call + ": " + file.path.string() + " cannot be written: " + error.what());
         }
     }
-    fs::rename(partial, path, error);
-    if (error) {
-        fs::remove(partial, error);
-        throw ArgumentError(path.string() + ": cannot be written: " + error.message());
+    std::vector<fs::path> written;
+    for (const auto& [path, text] : changed) {
+        WriteAssetFile(path, text);
+        written.push_back(path);
     }
-    return path;
+    return written;
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// What the authoring tool does to a project folder: list the asset types that can be made, and write a new
-// asset file with a type's default field values.
+// What the authoring tool does to a project folder: list the asset types that can be made, write a new
+// asset file with a type's default field values, and run an authoring operation of a data asset.
 #include "engine/data/TypeRegistry.h"
 
 #include <filesystem>
@@ -24,6 +24,12 @@ public:
     static std::filesystem::path WriteNewAsset(const std::filesystem::path& project,
                                                std::string_view menuPath, std::string name = {},
                                                std::string_view folder = {});
+    // Loads the project, runs the operation without arguments of the named data asset, and writes every
+    // asset that the call changed back to its own file (all its fields, references by their names); returns
+    // the files written. Nothing is written when the load, the call or the writing out of a changed asset
+    // fails: ArgumentError (or the load's DataError) names the asset and the operation.
+    static std::vector<std::filesystem::path>
+    CallOperation(const std::filesystem::path& project, std::string_view asset, std::string_view operation);
 };
 
 } // namespace engine

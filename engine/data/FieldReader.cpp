@@ -264,6 +264,10 @@ void ReadValue(const JsonValue& value, const FieldInfo& field, void* target, Rea
         break;
     }
     case FieldKind::UInt32:
+        if (field.layerMask && value.IsArray()) {
+            Store(target, policy.ReadLayerNames(value, path));
+            break;
+        }
         Store(target,
               static_cast<uint32_t>(ReadWhole(value, 0, UINT32_MAX, "a 32-bit unsigned integer", path)));
         break;
@@ -327,6 +331,11 @@ void KeepReferencesPolicy::ReadCallbackList(const JsonValue& value, const FieldI
     if (!value.IsArray()) {
         path.Fail(std::string("expected a list of callback entries, got ") + value.Describe());
     }
+}
+
+uint32_t ReadPolicy::ReadLayerNames(const JsonValue& names, FieldPath& path) {
+    (void)names;
+    path.Fail("a layer mask is a number here; layer names are read from project files only");
 }
 
 void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed,

@@ -57,6 +57,8 @@ public:
     // `target` is the field's list, or null while validating.
     virtual void ReadCallbackList(const JsonValue& value, const FieldInfo& field, void* target,
                                   FieldPath& path) = 0;
+    // A layer mask given as a list of layer names; only project files know the names.
+    virtual uint32_t ReadLayerNames(const JsonValue& names, FieldPath& path);
 };
 
 // The keys of `object` present in `type`'s fields replace them. `owner` is the object (as Object*) or the

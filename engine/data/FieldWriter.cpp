@@ -1,7 +1,10 @@
 #include "engine/data/FieldWriter.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/CallbackList.h"
+#include "engine/data/JsonValue.h"
 
 namespace engine {
 
@@ -17,9 +20,35 @@ void WriteComponents(JsonWriter& writer, const float* components, size_t count) 
     writer.EndObject();
 }
 
+// A data asset by its name, a prefab's root (or a component on it) by the prefab's name.
+void WriteFileReference(JsonWriter& writer, const Object& target) {
+    const AssetDatabase& database = AssetDatabase::Current();
+    const auto* component = dynamic_cast<const Component*>(&target);
+    const Object* object = component != nullptr ? &component->GetObject() : &target;
+    const bool asset = dynamic_cast<const DataAsset*>(&target) != nullptr;
+    const bool prefab = !asset && database.FindPrefab(object->GetName()) == object;
+    if ((asset && database.Find(target.GetName()) != &target) || (!asset && !prefab)) {
+        throw ArgumentError("'" + Printable(target.GetName()) +
+                            "' has no name in the project's files: only its data assets and prefabs do");
+    }
+    writer.BeginObject();
+    writer.Key(asset ? "asset" : "prefab");
+    writer.String(object->GetName());
+    if (component != nullptr) {
+        const TypeInfo* type = TypeRegistry::Instance().TypeOf(*component);
+        writer.Key("component");
+        writer.String(type != nullptr ? type->name : std::string());
+    }
+    writer.EndObject();
+}
+
 void WriteReference(JsonWriter& writer, const Object* target, ReferenceForm form) {
-    if (form == ReferenceForm::Empty) {
+    if (form == ReferenceForm::Empty || (form == ReferenceForm::File && target == nullptr)) {
         writer.Null();
+        return;
+    }
+    if (form == ReferenceForm::File) {
+        WriteFileReference(writer, *target);
         return;
     }
     writer.BeginObject();

@@ -8,6 +8,8 @@ namespace engine {
 enum class ReferenceForm {
     RunRecord, // {"instanceID":N}, valid for the run that wrote it (save files, the serializer)
     Empty,     // null, as a new asset file starts (authoring)
+    File,      // {"asset": name} or {"prefab": name} (with "component"), as project files name them; anything
+               // else has no such name and is an ArgumentError
 };
 
 // `owner` is the object (as Object*) or the record.

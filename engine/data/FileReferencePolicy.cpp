@@ -5,6 +5,7 @@
 #include "engine/data/CallbackList.h"
 #include "engine/data/ObjectTemplate.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -272,6 +273,24 @@ void FileReferencePolicy::ReadCallbackList(const JsonValue& value, const FieldIn
     if (target != nullptr) {
         field.callbackList(target)->SetEntries(std::move(entries));
     }
+}
+
+uint32_t FileReferencePolicy::ReadLayerNames(const JsonValue& names, FieldPath& path) {
+    uint32_t mask = 0;
+    for (size_t i = 0; i < names.Items().size(); ++i) {
+        path.Push(i);
+        const std::string& name = TextOf(names.Items()[i], "a layer's name", path);
+        const auto layer = std::find(names_.layers.begin(), names_.layers.end(), name);
+        if (name.empty() || layer == names_.layers.end() || layer - names_.layers.begin() >= 32) {
+            path.Fail("no layer named '" + Printable(name) + "' (" +
+                      (names_.layersSource.empty() ? std::string("no asset of the project names the layers")
+                                                   : "the layers are named in " + names_.layersSource) +
+                      ")");
+        }
+        mask |= 1u << (layer - names_.layers.begin());
+        path.Pop();
+    }
+    return mask;
 }
 
 } // namespace engine

@@ -29,6 +29,9 @@ struct ProjectNames {
     };
     std::unordered_map<std::string, Asset> assets;
     std::unordered_map<std::string, Prefab> prefabs;
+    // Entry n names layer n, as the project's layer-naming asset (layersSource, its file) gives them.
+    std::vector<std::string> layers;
+    std::string layersSource;
 };
 
 class FileReferencePolicy final : public ReadPolicy {
@@ -44,6 +47,7 @@ public:
                        FieldPath& path) override;
     void ReadCallbackList(const JsonValue& value, const FieldInfo& field, void* target,
                           FieldPath& path) override;
+    uint32_t ReadLayerNames(const JsonValue& names, FieldPath& path) override;
 
 private:
     struct Target {

@@ -137,6 +137,8 @@ struct ParsedProject {
 
 private:
     bool ParseDocument(const ProjectFile& file, JsonValue& document);
+    // The layer names of the one asset whose type names the layers, for masks given by name.
+    void ReadLayerNames();
     void ReadAsset(const ProjectFile& file, std::map<std::string, std::string>& used);
     void ReadBuildList(const ProjectSources& sources);
     bool ClaimName(std::map<std::string, std::string>& used, const std::string& name,
@@ -245,6 +247,33 @@ void ParsedProject::ReadBuildList(const ProjectSources& sources) {
     }
 }
 
+void ParsedProject::ReadLayerNames() {
+    for (const ParsedAsset& asset : assets) {
+        const TypeInfo* naming = asset.type;
+        while (naming != nullptr && naming->layerNamesField.empty()) {
+            naming = naming->base;
+        }
+        if (naming == nullptr) {
+            continue;
+        }
+        if (!names.layersSource.empty()) {
+            problems.push_back(asset.source + ": only one asset may name the layers, and " +
+                               names.layersSource + " does");
+            continue;
+        }
+        names.layersSource = asset.source;
+        const JsonValue* fields = asset.document.Find("fields");
+        const JsonValue* list =
+            fields != nullptr && fields->IsObject() ? fields->Find(naming->layerNamesField) : nullptr;
+        if (list == nullptr || !list->IsArray()) {
+            continue; // no names, or a bad field that its own check reports
+        }
+        for (const JsonValue& name : list->Items()) {
+            names.layers.push_back(name.IsString() ? name.Text() : std::string());
+        }
+    }
+}
+
 ParsedProject::ParsedProject(const ProjectSources& sources) : problems(sources.problems) {
     RegisterEngineTypes();
 
@@ -252,6 +281,8 @@ ParsedProject::ParsedProject(const ProjectSources& sources) : problems(sources.p
     for (const ProjectFile& file : sources.assets) {
         ReadAsset(file, assetNames);
     }
+
+    ReadLayerNames();
 
     std::map<std::string, std::string> prefabNames;
     for (const ProjectFile& file : sources.prefabs) {

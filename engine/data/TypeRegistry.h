@@ -25,6 +25,7 @@
 // MissingReferenceError.
 #include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -35,6 +36,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -95,6 +97,8 @@ struct FieldInfo {
     int32_t enumLast = 0;
     ReferenceTarget referenceTarget = ReferenceTarget::Asset;
     ReferenceOps reference{};
+    // UInt32 only: a LayerMask, which files may also give as a list of layer names.
+    bool layerMask = false;
     // Interface references only: whether objects of a registered type implement the field's interface.
     bool (*implementedBy)(const TypeInfo& type) = nullptr;
     ListOps list{};
@@ -143,6 +147,8 @@ struct TypeInfo {
     std::vector<FieldInfo> ownFields;
     std::vector<OperationInfo> ownOperations;
     std::optional<AssetMenuEntry> menu;
+    // Data assets only: the list-of-text field whose entry n names layer n, for the project's layer masks.
+    std::string layerNamesField;
     // Throws SettingError (or another engine error) when the object's settings cannot be used; null when the
     // type has no check of its own. Bases' checks run too (see CheckSettings).
     std::function<void(const Object&)> validate;
@@ -355,6 +361,19 @@ public:
         return *this;
     }
 
+    // The asset of this type names the project's layers in its field `fieldName`, a list of text already
+    // listed (entry n names layer n): masks in the project's files may then be lists of those names. One
+    // asset of the project may do so.
+    TypeBuilder& NamesLayers(const std::string& fieldName) {
+        for (const FieldInfo& own : info_->ownFields) {
+            if (own.name == fieldName && own.kind == FieldKind::List &&
+                own.element->kind == FieldKind::String) {
+                info_->layerNamesField = fieldName;
+                return *this;
+            }
+        }
+        throw std::logic_error(info_->name + " has no list-of-text field '" + fieldName + "' to name layers");
+    }
     TypeBuilder& Menu(std::string fileName, std::string menuPath, int order = 0) {
         info_->menu = AssetMenuEntry{std::move(fileName), std::move(menuPath), order};
         return *this;

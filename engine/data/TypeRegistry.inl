@@ -21,6 +21,9 @@ FieldInfo Describe() {
         field.kind = FieldKind::Int32;
     } else if constexpr (std::is_same_v<M, uint32_t>) {
         field.kind = FieldKind::UInt32;
+    } else if constexpr (std::is_same_v<M, LayerMask>) {
+        field.kind = FieldKind::UInt32; // stored as its value
+        field.layerMask = true;
     } else if constexpr (std::is_same_v<M, float>) {
         field.kind = FieldKind::Float;
     } else if constexpr (std::is_same_v<M, std::string>) {

@@ -59,6 +59,7 @@ void PhysicsSettings::Validate() const {
 void PhysicsSettings::Reflect(TypeBuilder<PhysicsSettings>& type) {
     type.Field("gravity", &PhysicsSettings::gravity)
         .Field("layers", &PhysicsSettings::layers)
+        .NamesLayers("layers")
         .Menu("PhysicsSettings", "Settings/Physics", 0)
         .Validate([](const PhysicsSettings& settings) { settings.Validate(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The project's physics settings: the world's gravity and the names of the 32 object layers that layer masks
 // select. One asset serves the whole run; the physics system falls back to these defaults until given one.
+#include "engine/core/LayerMask.h"
 #include "engine/data/DataAsset.h"
 
 #include <cstdint>
@@ -15,8 +16,6 @@ namespace engine {
 template <typename T>
 class TypeBuilder;
 
-// One bit per layer: bit n selects the objects of layer n.
-using LayerMask = uint32_t;
 inline constexpr int kLayerCount = 32;
 inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 inline constexpr int kIgnoreRaycastLayer = 2;

@@ -3,6 +3,7 @@
 // +Z), its vertical field of view, its clip planes and the layers it draws. Screen points are pixels with
 // the origin at the bottom left. Cameras are found by the tag of their object ("MainCamera", "UICamera").
 #include "engine/core/EnumRange.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ray.h"
 #include "engine/ui/CanvasCamera.h"
 #include "engine/view/ViewSystem.h"
@@ -36,7 +37,7 @@ public:
     float depth = 0.0f; // cameras draw from the lowest depth up
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    uint32_t cullingMask = 0xffffffffu;
+    LayerMask cullingMask = 0xffffffffu;
 
     // The first live, enabled camera on an object with the tag, or null.
     static Camera* FindByTag(std::string_view tag);

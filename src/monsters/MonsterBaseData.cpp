@@ -25,7 +25,8 @@ const T& RequireSetting(const engine::Handle<T>& setting, const char* field) {
 // The save folder joined to the Resources folder; refused when it would leave it.
 std::filesystem::path ResolvedSaveFolder(const std::string& saveFolder) {
     const std::filesystem::path folder(saveFolder);
-    if (folder.is_absolute() || folder.lexically_normal().string().starts_with("..")) {
+    const std::filesystem::path normal = folder.lexically_normal();
+    if (folder.is_absolute() || folder.has_root_name() || (!normal.empty() && *normal.begin() == "..")) {
         throw engine::ArgumentError("saveFolder '" + saveFolder + "' must lie inside the Resources folder");
     }
     return engine::Resources::Folder() / folder;

@@ -84,3 +84,64 @@ TEST_F(AssetAuthoringTest, BadRequestsAreRefusedAndNothingIsReplaced) {
 
 } // namespace
 } // namespace datatest
+
+namespace datatest {
+namespace {
+
+class AuthoringCallTest : public AssetAuthoringTest {
+protected:
+    void SetUp() override {
+        AssetAuthoringTest::SetUp();
+        fire = project / "data" / "Fire.asset.json";
+        ice = project / "data" / "frost" / "Ice.asset.json";
+    }
+    std::filesystem::path fire;
+    std::filesystem::path ice;
+};
+
+TEST_F(AuthoringCallTest, ACallWritesBackWhatItChangedWithReferencesByName) {
+    const std::string iceBefore = engine::ReadTextFile(ice);
+    const auto written = AssetAuthoring::CallOperation(project, "Fire", "Bump");
+    EXPECT_EQ(written, std::vector<std::filesystem::path>{fire});
+    EXPECT_EQ(engine::ReadTextFile(ice), iceBefore) << "an asset the call did not change keeps its file";
+    const std::string text = engine::ReadTextFile(fire);
+    EXPECT_NE(text.find(R"("asset": "Ice")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("prefab": "Bolt")"), std::string::npos) << text;
+    EXPECT_EQ(text.find("instanceID"), std::string::npos) << text;
+
+    engine::Runtime runtime;
+    engine::LoadProject(runtime, project);
+    const auto& database = runtime.GetSystem<engine::AssetDatabase>();
+    TestAsset* loaded = database.Find<TestAsset>("Fire");
+    EXPECT_EQ(loaded->count, 4);
+    EXPECT_EQ(loaded->other.Get(), database.Find("Ice"));
+    EXPECT_EQ(loaded->prefab.Get(), database.FindPrefab("Bolt"));
+    loaded->changed.Invoke();                                          // the bound entries came back too
+    EXPECT_EQ(database.Find<TestAsset>("Ice")->count, 1 + 1 + 10 + 4); // Absorb adds Fire's new count
+}
+
+TEST_F(AuthoringCallTest, AFailedCallNamesTheAssetAndTheOperationAndWritesNothing) {
+    const std::string fireBefore = engine::ReadTextFile(fire);
+    const struct {
+        const char* asset;
+        const char* operation;
+        const char* message;
+    } cases[] = {
+        {"Fire", "Fail", "call Fire.Fail: InvalidOperationError: Fail was called"},
+        {"Smoke", "Bump", "call Smoke.Bump: the project has no data asset named 'Smoke'"},
+        {"Fire", "Explode", "call Fire.Explode: TestAsset has no operation 'Explode' without arguments"},
+        {"Fire", "Add", "call Fire.Add: TestAsset has no operation 'Add' without arguments"},
+    };
+    for (const auto& c : cases) {
+        try {
+            AssetAuthoring::CallOperation(project, c.asset, c.operation);
+            ADD_FAILURE() << c.message;
+        } catch (const engine::ArgumentError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        EXPECT_EQ(engine::ReadTextFile(fire), fireBefore);
+    }
+}
+
+} // namespace
+} // namespace datatest

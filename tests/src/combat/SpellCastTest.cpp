@@ -1,4 +1,6 @@
 #include "engine/core/Log.h"
+#include "src/core/ObjectPool.h"
+#include "src/core/PooledObject.h"
 #include "src/monsters/Brain.h"
 #include "src/monsters/Monster.h"
 #include "src/monsters/MonsterBaseData.h"
@@ -318,6 +320,58 @@ TEST_F(SpellCast, ARollWithoutOnHitFailsAfterBothDraws) {
     reference.Range(0, 100);
     reference.Range(18, 22);
     EXPECT_EQ(reference.NextUInt(), f.runtime.GetRandom().NextUInt());
+}
+
+// ---- the caster's countdowns and release points
+
+TEST_F(SpellCast, TheCasterClearsCooldownsByExactSpellName) {
+    SpellFixture f;
+    const struct {
+        Core::Player::Spell::Spell* spell;
+        const char* name;
+        bool clearedAtOnce;
+    } cases[] = {{&f.basicShot, "BasicShot", true},
+                 {&f.basicShot, "basicshot", false},
+                 {&f.basicShot, "Fireball", false},
+                 {&f.mindBlow, "MindBlow", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spell->isCooldown = true;
+        f.caster->SpellCasted(3.0f, c.name);
+        EXPECT_EQ(c.spell->isCooldown, !c.clearedAtOnce);
+    }
+    f.runtime.StepSeconds(3.1);
+    EXPECT_FALSE(f.mindBlow.isCooldown) << "its button's countdown ended";
+    EXPECT_TRUE(f.basicShot.isCooldown) << "the unknown names cleared nothing";
+    f.mindBlow.isCooldown = true;
+    f.caster->SpellCasted(0.0f, "MindBlow");
+    EXPECT_FALSE(f.mindBlow.isCooldown) << "a countdown of 0 ends before the call returns";
+}
+
+TEST_F(SpellCast, BothHandsReleasingInOneFrameHandOutTwoShotsAndTwoSounds) {
+    SpellFixture f;
+    engine::SceneObject& shot = f.runtime.CreateObject("Shot");
+    shot.SetActive(false);
+    CORE::General::PooledObject& item = shot.AddComponent<CORE::General::PooledObject>();
+    item.lifeTime = 5.0f;
+    engine::SceneObject& poolObject = f.runtime.CreateObject("IceShotPool");
+    poolObject.SetActive(false);
+    CORE::General::ObjectPool& pool = poolObject.AddComponent<CORE::General::ObjectPool>();
+    Set(pool, "poolSize", uint32_t{4});
+    Set(pool, "objectToPool", engine::Handle<CORE::General::PooledObject>(&item));
+    poolObject.SetActive(true);
+    engine::SceneObject& left = f.runtime.CreateObject("LeftHand", &f.player->GetTransform());
+    engine::SceneObject& right = f.runtime.CreateObject("RightHand", &f.player->GetTransform());
+    Set(*f.caster, "iceshotPool", engine::Handle<CORE::General::ObjectPool>(&pool));
+    Set(*f.caster, "lefthandRoot", engine::Handle<engine::Transform>(&left.GetTransform()));
+    Set(*f.caster, "righthandRoot", engine::Handle<engine::Transform>(&right.GetTransform()));
+    const int voices = f.Voices();
+
+    f.caster->CastIceShotLeftHand();
+    f.caster->CastIceShotRightHand();
+    EXPECT_EQ(f.Voices(), voices + 2);
+    EXPECT_EQ(left.GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(right.GetTransform().ChildCount(), 1u);
 }
 
 } // namespace

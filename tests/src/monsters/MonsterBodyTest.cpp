@@ -135,3 +135,29 @@ TEST(MonsterBody, AMissingDataTextIsLoggedLeavesTheMonsterUnregisteredAndIsReadA
 }
 
 } // namespace
+
+namespace {
+
+TEST(MonsterBody, ASlowLowersBothSpeedsForItsTimeAndASecondOneChangesNothing) {
+    MonsterWorld world;
+    Monster& monster = world.Spawn(world.Floor(0, 0));
+    world.runtime.StepFrame();
+    engine::FireAndForget(monster.SlowDebuff(2.0f, 0.5f, {}));
+    EXPECT_EQ(monster.runSpeed(), 2.0f);
+    EXPECT_EQ(monster.walkSpeed(), 1.0f);
+    EXPECT_EQ(MonsterWorld::Fsm(monster).moveSpeed(), 2.0f);
+    engine::FireAndForget(monster.SlowDebuff(4.0f, 5.0f, {}));
+    EXPECT_EQ(monster.runSpeed(), 2.0f);
+    world.runtime.StepSeconds(0.6);
+    EXPECT_EQ(monster.runSpeed(), 4.0f);
+    EXPECT_EQ(monster.walkSpeed(), 2.0f);
+
+    engine::CancellationSource cancelled;
+    cancelled.Cancel();
+    engine::FireAndForget(monster.SlowDebuff(2.0f, 0.5f, cancelled.Token()));
+    EXPECT_EQ(monster.runSpeed(), 4.0f) << "an already cancelled slow changes nothing";
+    engine::FireAndForget(monster.SlowDebuff(2.0f, 0.5f, {}));
+    EXPECT_EQ(monster.runSpeed(), 2.0f) << "and leaves the monster free to be slowed";
+}
+
+} // namespace
