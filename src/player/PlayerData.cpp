@@ -1,6 +1,7 @@
 #include "src/player/PlayerData.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/Log.h"
 #include "src/game/AudioManager.h"
 #include "src/game/FolderManager.h"
 #include "src/game/RunRecord.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace Core::Player::Data {
 
