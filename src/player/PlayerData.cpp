@@ -1,8 +1,6 @@
 #include "src/player/PlayerData.h"
 
 #include "engine/core/Error.h"
-#include "engine/core/Log.h"
-#include "engine/data/JsonSerializer.h"
 #include "src/game/AudioManager.h"
 #include "src/game/FolderManager.h"
 #include "src/player/LevelUpServices.h"
@@ -11,8 +9,6 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <optional>
 
 namespace Core::Player::Data {
 
