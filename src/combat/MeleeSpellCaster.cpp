@@ -4,7 +4,6 @@
 #include "src/combat/IDamageable.h"
 #include "src/core/RequireField.h"
 #include "src/monsters/Monster.h"
-#include "src/monsters/MonsterBaseData.h" // Monster.h reads its record handle inline
 
 #include <string>
 

@@ -5,7 +5,6 @@
 #include "src/core/MonsterProjectilePool.h"
 #include "src/core/RequireField.h"
 #include "src/monsters/Monster.h"
-#include "src/monsters/MonsterBaseData.h" // Monster.h reads its record handle inline
 
 #include <string>
 

@@ -2,7 +2,6 @@
 
 #include "src/core/RequireField.h"
 #include "src/monsters/Monster.h"
-#include "src/monsters/MonsterBaseData.h" // Monster.h reads its record handle inline
 #include "src/player/PlayerFsm.h"
 
 #include <algorithm>
