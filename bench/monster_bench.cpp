@@ -95,7 +95,9 @@ void BM_MonsterFrame(benchmark::State& state) {
         const float angle = static_cast<float>(i) * 2.39996f;
         const float radius = 20.0f + 80.0f * static_cast<float>(i) / static_cast<float>(count);
         const glm::vec3 spot{std::cos(angle) * radius, 0.0f, std::sin(angle) * radius};
-        monsters.push_back(engine::Instantiate(goblin, spot, glm::quat(1, 0, 0, 0)).GetComponent<Monster>());
+        engine::SceneObject& body = engine::Instantiate(goblin, spot, glm::quat(1, 0, 0, 0));
+        body.SetActive(true); // stored inactive, for its spawn pools to show it
+        monsters.push_back(body.GetComponent<Monster>());
     }
     runtime.StepFrames(2);
     for (int i = 0; i < count; ++i) {

@@ -59,6 +59,7 @@ TEST_F(HitsInGame, ABasicShotStrikesTheTargetOnceShowsItsAmountAboveItAndShakesT
     ASSERT_NE(prefab, nullptr);
     const glm::vec3 ahead = player->GetTransform().GetPosition() + 5.0f * player->GetTransform().Forward();
     engine::SceneObject& goblin = engine::Instantiate(*prefab, ahead, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    goblin.SetActive(true); // kinds are stored inactive, for their spawn pools to show them
     runtime.StepFrames(2);
     Monster* monster = goblin.GetComponent<Monster>();
     ASSERT_NE(monster, nullptr);

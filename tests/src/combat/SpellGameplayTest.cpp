@@ -42,7 +42,9 @@ protected:
         engine::ConnectInterfaceToInput(runtime); // as the game does at start
         engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
         runtime.LoadSceneNow(0);
-        runtime.StepSeconds(2.0); // through the start-up scene and the fade-in
+        // Through the start-up scene, the fade-in and the start groups showing themselves (their initial time
+        // and one second more), so that no later registration replaces the target placed below.
+        runtime.StepSeconds(4.0);
     }
     ~SpellGameplay() override { engine::Log::SetCapture(false); }
 

@@ -92,8 +92,10 @@ void FightToTheDeath(const Kind& kind) {
 
     // Ahead of the player, nearer than any placed monster: the brain's choice.
     const glm::vec3 home = player.GetTransform().GetPosition() + glm::vec3(0.0f, 0.0f, kind.away);
-    Monster& monster = *engine::Instantiate(*assets.FindPrefab(kind.prefab), home, glm::quat(0, 0, 1, 0))
-                            .GetComponent<Monster>();
+    engine::SceneObject& body =
+        engine::Instantiate(*assets.FindPrefab(kind.prefab), home, glm::quat(0, 0, 1, 0));
+    body.SetActive(true); // kinds are stored inactive, for their spawn pools to show them
+    Monster& monster = *body.GetComponent<Monster>();
     runtime.StepFrames(2);
     ASSERT_EQ(player.GetComponent<Brain>()->CurrentTarget().Get(), &monster);
     const auto& running = monster.GetComponent<Core::FSM::MonsterFSM>()->activesubStates;
