@@ -1,6 +1,7 @@
 // The shipped demo input played headless through the whole game: it walks to the monsters, casts the four
 // spells, kills, levels up twice and saves; the log reports each step and the run's tally, and the same
-// seed and input give the same game twice.
+// seed and input give the same game twice, the one kept in DemoRun.golden.txt. A change that moves the
+// outcome rewrites that copy by running this test with RUNEWAKE_UPDATE_GOLDEN=1, and says why.
 #include "engine/InterfaceInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -11,7 +12,9 @@
 #include "src/game/RunRecord.h"
 #include "tests/src/game/SaveTestAssets.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -29,7 +32,19 @@ std::string WithoutInstanceNumbers(const std::string& text) {
 struct DemoOutcome {
     std::string summary;
     std::map<std::string, std::string> saveFiles; // name in the save folder -> bytes
+
+    // The summary, then each save file under a line naming it.
+    std::string Text() const {
+        std::string text = summary + "\n";
+        for (const auto& [name, bytes] : saveFiles) {
+            text += "== " + name + "\n" + bytes + "\n";
+        }
+        return text;
+    }
 };
+
+const std::filesystem::path kGoldenPath =
+    std::filesystem::path(RUNEWAKE_ASSETS_DIR) / ".." / "tests" / "src" / "game" / "DemoRun.golden.txt";
 
 DemoOutcome PlayDemo(const std::string& folderName) {
     engine::Log::SetEcho(false);
@@ -37,6 +52,7 @@ DemoOutcome PlayDemo(const std::string& folderName) {
     engine::Log::ClearCapture();
     engine::RuntimeSettings settings;
     settings.dataDirectory = savetest::ScratchFolder(folderName).string();
+    settings.seed = 1;
     DemoOutcome outcome;
     {
         engine::Runtime runtime(settings);
@@ -68,6 +84,10 @@ TEST(DemoRun, TheDemoInputKillsLevelsUpTwiceAndSavesTheSameWayEveryTime) {
     EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Level up: level 3"), 1);
     EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Saved the game (save ", false), 3);
     EXPECT_EQ(first.saveFiles.size(), 15u) << "seven stats, seven bonuses and the record";
+    if (std::getenv("RUNEWAKE_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(kGoldenPath, std::ios::binary) << first.Text();
+    }
+    EXPECT_EQ(first.Text(), savetest::ReadFile(kGoldenPath));
 
     const DemoOutcome second = PlayDemo("demo-second");
     EXPECT_EQ(second.summary, first.summary);
