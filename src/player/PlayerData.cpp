@@ -104,6 +104,7 @@ void PlayerData::Initialize() {
         pair.second->EffectedBonus = pair.first;
     }
     if (FolderManager::IsDataSaved(folderName) && PlayerSave::Load(*this)) {
+        game::RunRecord::Progress(Level, currentXP);
         return;
     }
     GeneratePlayer();

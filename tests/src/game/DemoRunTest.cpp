@@ -5,11 +5,13 @@
 #include "engine/InterfaceInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/ProjectLoader.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "src/GameTypes.h"
 #include "src/game/RunRecord.h"
+#include "src/player/PlayerData.h"
 #include "tests/src/game/SaveTestAssets.h"
 
 #include <cstdlib>
@@ -46,22 +48,34 @@ struct DemoOutcome {
 const std::filesystem::path kGoldenPath =
     std::filesystem::path(RUNEWAKE_ASSETS_DIR) / ".." / "tests" / "src" / "game" / "DemoRun.golden.txt";
 
-DemoOutcome PlayDemo(const std::string& folderName) {
+engine::RuntimeSettings Settings(const std::filesystem::path& dataDirectory) {
     engine::Log::SetEcho(false);
     engine::Log::SetCapture(true);
     engine::Log::ClearCapture();
     engine::RuntimeSettings settings;
-    settings.dataDirectory = savetest::ScratchFolder(folderName).string();
+    settings.dataDirectory = dataDirectory.string();
     settings.seed = 1;
+    return settings;
+}
+
+// The game as the executable starts it, with the demo input when one is given.
+void StartGame(engine::Runtime& runtime, bool withDemoInput) {
+    engine::ConnectInterfaceToInput(runtime);
+    game::RegisterGameTypes();
+    engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
+    if (withDemoInput) {
+        runtime.GetSystem<engine::InputSystem>().SetScript(
+            engine::InputScript::Load(std::string(RUNEWAKE_ASSETS_DIR) + "/demo/Demo.input.json"));
+    }
+    runtime.LoadSceneNow(0);
+}
+
+DemoOutcome PlayDemo(const std::string& folderName) {
+    const engine::RuntimeSettings settings = Settings(savetest::ScratchFolder(folderName));
     DemoOutcome outcome;
     {
         engine::Runtime runtime(settings);
-        engine::ConnectInterfaceToInput(runtime);
-        game::RegisterGameTypes();
-        engine::LoadProject(runtime, RUNEWAKE_ASSETS_DIR);
-        runtime.GetSystem<engine::InputSystem>().SetScript(
-            engine::InputScript::Load(std::string(RUNEWAKE_ASSETS_DIR) + "/demo/Demo.input.json"));
-        runtime.LoadSceneNow(0);
+        StartGame(runtime, true);
         runtime.StepSeconds(60.0);
         outcome.summary = runtime.GetSystem<game::RunRecord>().Summary();
     }
@@ -92,6 +106,36 @@ TEST(DemoRun, TheDemoInputKillsLevelsUpTwiceAndSavesTheSameWayEveryTime) {
     const DemoOutcome second = PlayDemo("demo-second");
     EXPECT_EQ(second.summary, first.summary);
     EXPECT_EQ(second.saveFiles, first.saveFiles);
+}
+
+TEST(DemoRun, AStartWithTheSameDataFolderRestoresTheLevelAndStatsTheDemoSaved) {
+    const engine::RuntimeSettings settings = Settings(savetest::ScratchFolder("demo-restart"));
+    {
+        engine::Runtime runtime(settings);
+        StartGame(runtime, true);
+        runtime.StepSeconds(60.0);
+    }
+    const std::string savedRecord =
+        savetest::ReadFile(std::filesystem::path(settings.dataDirectory) / "PlayerSave" / "Wanderer.json");
+
+    engine::Runtime runtime(Settings(settings.dataDirectory));
+    StartGame(runtime, false);
+    runtime.StepSeconds(2.0);
+    const auto& progress =
+        *engine::AssetDatabase::Current().Find<Core::Player::Data::PlayerData>("PlayerData");
+    EXPECT_EQ(progress.level(), 3);
+    EXPECT_EQ(progress.requiredXP, 161);
+    EXPECT_EQ(progress.CombatPower, 215) << "worked out again from the restored bonuses";
+    EXPECT_EQ(progress.Vitality->point(), 21);
+    EXPECT_EQ(progress.Dexterity->point(), 11);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Saved the game (save ", false), 0)
+        << "a restored game is not saved over";
+    EXPECT_EQ(
+        savetest::ReadFile(std::filesystem::path(settings.dataDirectory) / "PlayerSave" / "Wanderer.json"),
+        savedRecord);
+    EXPECT_EQ(
+        runtime.GetSystem<game::RunRecord>().Summary(),
+        "Run summary: level 3, experience 0, kills 0, deaths 0, saves 0, frames 120, game time 2.000 s");
 }
 
 } // namespace
