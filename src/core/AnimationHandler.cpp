@@ -13,6 +13,17 @@ void AnimationHandler::InitializeHashs() {
     basicattackSpeedHash = engine::Animator::StringToHash(basicattackSpeed);
 }
 
+void AnimationHandler::Drive(engine::Animator& animator, int32_t hashkey, AnimationType animationType) {
+    switch (animationType) {
+    case AnimationType::Trigger:
+        animator.SetTrigger(hashkey);
+        break;
+    case AnimationType::Bool:
+        animator.SetBool(hashkey, true);
+        break;
+    }
+}
+
 void AnimationHandler::Reflect(engine::TypeBuilder<AnimationHandler>& type) {
     type.Field("animator", &AnimationHandler::animator)
         .Field("basicShotName", &AnimationHandler::basicShotName)

@@ -45,6 +45,10 @@ public:
     // too). Subclasses with names of their own call this first.
     virtual void InitializeHashs();
 
+    // Drives one parameter as its type says: a boolean set to true, or a trigger fired. Both drivers'
+    // ActivateAnimation come here.
+    static void Drive(engine::Animator& animator, int32_t hashkey, AnimationType animationType);
+
     static void Reflect(engine::TypeBuilder<AnimationHandler>& type);
 
 private:

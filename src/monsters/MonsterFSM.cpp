@@ -145,14 +145,7 @@ void MonsterFSM::EnterState() {
 }
 
 engine::Task<> MonsterFSM::ActivateAnimation(int32_t hashkey, AnimationHandler::AnimationType animationType) {
-    switch (animationType) {
-    case AnimationHandler::AnimationType::Trigger:
-        CORE::General::RequireField(animator, *this, "animator").SetTrigger(hashkey);
-        break;
-    case AnimationHandler::AnimationType::Bool:
-        CORE::General::RequireField(animator, *this, "animator").SetBool(hashkey, true);
-        break;
-    }
+    AnimationHandler::Drive(CORE::General::RequireField(animator, *this, "animator"), hashkey, animationType);
     return engine::Task<>::Completed();
 }
 

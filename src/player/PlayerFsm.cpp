@@ -106,14 +106,7 @@ void PlayerFsm::EnterState() {
 }
 
 engine::Task<> PlayerFsm::ActivateAnimation(int32_t hashkey, AnimationHandler::AnimationType animationType) {
-    switch (animationType) {
-    case AnimationHandler::AnimationType::Trigger:
-        CORE::General::RequireField(animator, *this, "animator").SetTrigger(hashkey);
-        break;
-    case AnimationHandler::AnimationType::Bool:
-        CORE::General::RequireField(animator, *this, "animator").SetBool(hashkey, true);
-        break;
-    }
+    AnimationHandler::Drive(CORE::General::RequireField(animator, *this, "animator"), hashkey, animationType);
     return engine::Task<>::Completed();
 }
 
