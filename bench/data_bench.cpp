@@ -1,4 +1,5 @@
-// The data layer's speed: loading a project, cloning a prefab, and a save-file round trip of one asset.
+// The data layer's speed: loading a project, cloning a prefab (flat, and holding instances of another), and
+// a save-file round trip of one asset.
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -188,12 +189,13 @@ engine::ProjectSources ClonePrefabSources() {
     return sources;
 }
 
-void BM_ClonePrefab(benchmark::State& state) {
+// Clones the project's prefab `name` under a pool object, 500 clones to a pool.
+void ClonePrefabRepeatedly(benchmark::State& state, const engine::ProjectSources& sources, const char* name) {
     RegisterBenchTypes();
     engine::Runtime runtime;
-    engine::ProjectLoader::Load(runtime, ClonePrefabSources());
+    engine::ProjectLoader::Load(runtime, sources);
     runtime.LoadSceneNow(0);
-    const engine::SceneObject& prefab = *runtime.GetSystem<engine::AssetDatabase>().FindPrefab("Bolt");
+    const engine::SceneObject& prefab = *runtime.GetSystem<engine::AssetDatabase>().FindPrefab(name);
     engine::SceneObject* pool = &runtime.CreateObject("Pool");
     int clones = 0;
     for (auto _ : state) {
@@ -208,7 +210,45 @@ void BM_ClonePrefab(benchmark::State& state) {
         }
     }
 }
+
+void BM_ClonePrefab(benchmark::State& state) {
+    ClonePrefabRepeatedly(state, ClonePrefabSources(), "Bolt");
+}
 BENCHMARK(BM_ClonePrefab)->Unit(benchmark::kMicrosecond);
+
+// The same 20 objects and 40 parts, three of the branches placed as instances of a branch prefab, each with
+// its overrides: a name, a position, and a leaf's fields with a link out of the instance to the tree's root.
+engine::ProjectSources NestedPrefabSources() {
+    std::string leaves;
+    for (int l = 0; l < 4; ++l) {
+        const std::string leaf = "Leaf" + std::to_string(l);
+        leaves += (l > 0 ? ", " : "") + Node(leaf, "Branch/" + leaf, "Branch", "Stats", "");
+    }
+    std::string branches;
+    for (int b = 0; b < 3; ++b) {
+        branches += R"({"prefab": "Branch", "name": "Branch)" + std::to_string(b) +
+                    R"(", "transform": {"position": {"x": )" + std::to_string(b) +
+                    R"(, "y": 0, "z": 0}}, "overrides": [{"object": "Leaf1", "component": "BenchPart", )" +
+                    R"("fields": {"hp": 7, "root": {"object": "Tree"}}}]}, )";
+    }
+    std::string lastLeaves;
+    for (int l = 0; l < 3; ++l) {
+        const std::string leaf = "Leaf" + std::to_string(l);
+        lastLeaves += (l > 0 ? ", " : "") + Node(leaf, "Tree/Branch3/" + leaf, "Tree/Branch3", "Stats", "");
+    }
+    branches += Node("Branch3", "Tree/Branch3", "Tree", "Stats", lastLeaves);
+    engine::ProjectSources sources = ClonePrefabSources();
+    sources.prefabs.push_back(
+        {"Branch.prefab.json", Node("Branch", "Branch/Leaf0", "Branch", "Stats", leaves)});
+    sources.prefabs.push_back({"Tree.prefab.json", Node("Tree", "Tree/Branch0", "Tree", "Stats", branches)});
+    return sources;
+}
+
+// Instances are resolved when the files are read, so a nested prefab clones at the cost of a flat one.
+void BM_InstantiateNestedPrefab(benchmark::State& state) {
+    ClonePrefabRepeatedly(state, NestedPrefabSources(), "Tree");
+}
+BENCHMARK(BM_InstantiateNestedPrefab)->Unit(benchmark::kMicrosecond);
 
 void BM_SerializeAsset(benchmark::State& state) {
     RegisterBenchTypes();
