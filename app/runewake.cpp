@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -116,11 +117,13 @@ int main(int argc, char** argv) {
     engine::ConnectInterfaceToInput(runtime);
     game::RegisterGameTypes();
     engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
+    std::optional<glm::ivec2> scriptScreen;
     try {
         engine::LoadProject(runtime, engine::FindAssetsFolder(options.assets));
         if (!options.inputScript.empty()) {
             const engine::InputScript script = engine::InputScript::Load(options.inputScript);
             input.SetScript(script);
+            scriptScreen = script.screen;
         }
     } catch (const engine::Error&) {
         engine::Log::Error(engine::DescribeError(std::current_exception()));
@@ -134,6 +137,10 @@ int main(int argc, char** argv) {
         return status;
     }
     engine::WindowedRunOptions windowed;
+    // Scripted touches are positions on the screen the script was made for, so its window has that size.
+    if (scriptScreen) {
+        windowed.window.size = *scriptScreen;
+    }
     windowed.frames = options.frames;
     windowed.seconds = options.seconds;
     windowed.screenshotPath = options.screenshot;

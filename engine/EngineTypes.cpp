@@ -1,6 +1,16 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/data/DataTypes.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/input/InputTypes.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/sdk/SdkTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/view/ViewTypes.h"
 
 namespace engine {
 

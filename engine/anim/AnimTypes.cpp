@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/anim/AnimTypes.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/data/TypeRegistry.h"

@@ -1,6 +1,5 @@
 #include "engine/data/AssetAuthoring.h"
 
-#include "engine/EngineTypes.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
@@ -95,7 +94,6 @@ std::optional<fs::path> ExistingAsset(const fs::path& data, const std::string& n
 } // namespace
 
 std::vector<const TypeInfo*> AssetAuthoring::CreatableTypes() {
-    RegisterEngineTypes();
     std::vector<const TypeInfo*> types;
     for (const auto& type : TypeRegistry::Instance().Types()) {
         if (type->category == TypeCategory::DataAsset && type->create) {

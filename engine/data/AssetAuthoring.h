@@ -1,6 +1,7 @@
 #pragma once
 // What the authoring tool does to a project folder: list the asset types that can be made, write a new
-// asset file with a type's default field values, and run an authoring operation of a data asset.
+// asset file with a type's default field values, and run an authoring operation of a data asset. It knows the
+// types its caller has registered (the tool registers the engine's and the game's before it starts).
 #include "engine/data/TypeRegistry.h"
 
 #include <filesystem>

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/data/DataTypes.h"
+
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 

@@ -1,6 +1,5 @@
 #include "engine/data/ProjectLoader.h"
 
-#include "engine/EngineTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
@@ -346,8 +345,6 @@ void ParsedProject::ReadLayerNames() {
 }
 
 ParsedProject::ParsedProject(const ProjectSources& sources) : problems(sources.problems) {
-    RegisterEngineTypes();
-
     std::map<std::string, std::string> assetNames;
     for (const ProjectFile& file : sources.assets) {
         ReadAsset(file, assetNames);

@@ -10,7 +10,8 @@
 //
 // Everything is checked before anything is made; then the assets are created, the prefabs built, and every
 // field filled, so that assets and prefabs may refer to each other in any order. Every problem is one line
-// that names the file and the object or field.
+// that names the file and the object or field. The types the files name must be registered first: the
+// loader knows only what its caller has registered (RegisterEngineTypes, then the game's own types).
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/fx/FxTypes.h"
+
 #include "engine/data/TypeRegistry.h"
 #include "engine/fx/ParticleEffect.h"
 

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/input/InputTypes.h"
+
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputRelay.h"
 #include "engine/input/OnScreenLookArea.h"

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/nav/NavTypes.h"
+
 #include "engine/data/TypeRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationStatic.h"

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/sdk/SdkTypes.h"
+
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {

@@ -53,12 +53,14 @@ glm::vec2 Canvas::ScreenSizeInUnits() const {
 }
 
 bool Canvas::IsRootCanvas() const {
-    for (const Transform* up = GetTransform().GetParent(); up != nullptr; up = up->GetParent()) {
-        if (up->GetObject().GetComponent<Canvas>() != nullptr) {
-            return false;
+    if (ancestry_.Changed(GetTransform())) {
+        isRoot_ = true;
+        for (const Transform* up = GetTransform().GetParent(); up != nullptr && isRoot_;
+             up = up->GetParent()) {
+            isRoot_ = up->GetObject().GetComponent<Canvas>() == nullptr;
         }
     }
-    return true;
+    return isRoot_;
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumRange.h"
 #include "engine/ui/CanvasCamera.h"
+#include "engine/ui/UiLayoutPlan.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -39,6 +40,8 @@ public:
     glm::vec2 ScreenSizeInUnits() const;
     // False for a canvas inside another canvas's tree: it is drawn as part of that one.
     bool IsRootCanvas() const;
+    // The interface system's memory of this canvas's elements.
+    UiLayoutPlan& LayoutPlan() { return layoutPlan_; }
 
 protected:
     void Awake() override;
@@ -47,6 +50,10 @@ protected:
 
 private:
     bool registered_ = false;
+    UiLayoutPlan layoutPlan_;
+    // Whether a canvas stands above, asked again only when the chain of ancestors changes.
+    mutable UiAncestry ancestry_;
+    mutable bool isRoot_ = true; // what an empty chain says
 };
 
 } // namespace engine

@@ -71,7 +71,7 @@ void UiSystem::Unregister(Canvas& canvas) {
 }
 
 std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
-    RectTransform* rect = canvas.GetComponent<RectTransform>();
+    RectTransform* rect = canvas.LayoutPlan().At(0, canvas.GetTransform()).rect;
     if (rect == nullptr) {
         return std::nullopt;
     }
@@ -92,7 +92,7 @@ std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
 }
 
 std::optional<glm::mat4> UiSystem::WorldRoot(Canvas& canvas, const CanvasCamera& camera) {
-    RectTransform* rect = canvas.GetComponent<RectTransform>();
+    RectTransform* rect = canvas.LayoutPlan().At(0, canvas.GetTransform()).rect;
     if (rect == nullptr) {
         return std::nullopt;
     }
@@ -100,28 +100,23 @@ std::optional<glm::mat4> UiSystem::WorldRoot(Canvas& canvas, const CanvasCamera&
     return camera.WorldToScreenMatrix() * canvas.GetTransform().LocalToWorldMatrix();
 }
 
-void UiSystem::Walk(const Canvas& canvas, Transform& node, const UiRect& rect, const glm::mat4* toScreen,
-                    Button* button, float alpha, std::vector<UiElement>* out) {
-    SceneObject& object = node.GetObject();
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
-        group != nullptr && group->IsEnabled()) {
-        alpha *= group->ShownAlpha();
-    }
-    Button* own = object.GetComponent<Button>();
-    if (own != nullptr && !own->IsEnabled()) {
-        own = nullptr;
-    }
-    if (own != nullptr) {
-        button = own;
-    }
+void UiSystem::Walk(Canvas& canvas, size_t& place, Transform& node, const UiNodeParts& parts,
+                    const UiRect& rect, const glm::mat4* toScreen, Button* button, float alpha,
+                    std::vector<UiElement>* out) {
+    // Fades and buttons matter only to what is drawn or touched.
     if (out != nullptr) {
-        Graphic* graphic = object.GetComponent<Graphic>();
-        if (graphic != nullptr && !graphic->IsEnabled()) {
-            graphic = nullptr;
+        if (parts.group != nullptr && parts.group->IsEnabled()) {
+            alpha *= parts.group->ShownAlpha();
         }
+        Button* const own = parts.button != nullptr && parts.button->IsEnabled() ? parts.button : nullptr;
+        if (own != nullptr) {
+            button = own;
+        }
+        Graphic* const graphic =
+            parts.graphic != nullptr && parts.graphic->IsEnabled() ? parts.graphic : nullptr;
         if (graphic != nullptr || own != nullptr) {
             UiElement element;
-            element.object = &object;
+            element.object = &node.GetObject();
             element.canvas = &canvas;
             element.rect = rect;
             element.toScreen = *toScreen;
@@ -142,18 +137,26 @@ void UiSystem::Walk(const Canvas& canvas, Transform& node, const UiRect& rect, c
         if (!child.GetObject().ActiveInHierarchy()) {
             continue;
         }
+        const UiNodeParts childParts = canvas.LayoutPlan().At(++place, child);
         UiRect childRect;
-        if (RectTransform* childRectTransform = child.GetObject().GetComponent<RectTransform>()) {
-            childRectTransform->Sync(&rect);
-            childRect = childRectTransform->RectIn(&rect);
+        if (childParts.rect != nullptr) {
+            childParts.rect->Sync(&rect);
+            childRect = childParts.rect->RectIn(&rect);
         }
         if (out != nullptr) {
             const glm::mat4 childToScreen = *toScreen * LocalMatrix(child, flat);
-            Walk(canvas, child, childRect, &childToScreen, button, alpha, out);
+            Walk(canvas, place, child, childParts, childRect, &childToScreen, button, alpha, out);
         } else {
-            Walk(canvas, child, childRect, nullptr, button, alpha, nullptr);
+            Walk(canvas, place, child, childParts, childRect, nullptr, button, alpha, nullptr);
         }
     }
+}
+
+void UiSystem::WalkCanvas(Canvas& canvas, const glm::mat4* rootToScreen, std::vector<UiElement>* out) {
+    const UiNodeParts root = canvas.LayoutPlan().At(0, canvas.GetTransform());
+    size_t place = 0;
+    Walk(canvas, place, canvas.GetTransform(), root, root.rect->RectIn(nullptr), rootToScreen, nullptr, 1.0f,
+         out);
 }
 
 void UiSystem::WalkOrdered(std::vector<UiElement>* out) {
@@ -161,8 +164,7 @@ void UiSystem::WalkOrdered(std::vector<UiElement>* out) {
         return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
     });
     for (const Ordered& entry : ordered_) {
-        const UiRect rect = entry.canvas->GetComponent<RectTransform>()->RectIn(nullptr);
-        Walk(*entry.canvas, entry.canvas->GetTransform(), rect, &entry.rootToScreen, nullptr, 1.0f, out);
+        WalkCanvas(*entry.canvas, &entry.rootToScreen, out);
     }
 }
 
@@ -181,7 +183,7 @@ void UiSystem::GatherScreenCanvases() {
 
 void UiSystem::OnDraw() {
     for (Canvas* canvas : canvases_) {
-        RectTransform* rect = canvas->GetComponent<RectTransform>();
+        RectTransform* rect = canvas->LayoutPlan().At(0, canvas->GetTransform()).rect;
         if (rect == nullptr || !canvas->IsRootCanvas()) {
             continue;
         }
@@ -190,7 +192,7 @@ void UiSystem::OnDraw() {
         } else {
             rect->Sync(nullptr);
         }
-        Walk(*canvas, canvas->GetTransform(), rect->RectIn(nullptr), nullptr, nullptr, 1.0f, nullptr);
+        WalkCanvas(*canvas, nullptr, nullptr);
     }
 }
 

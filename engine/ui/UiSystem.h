@@ -4,6 +4,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayoutPlan.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -82,8 +83,12 @@ private:
     // Sizes a screen-space root canvas for the screen and gives the matrix of its rectangle.
     std::optional<glm::mat4> ScreenRoot(Canvas& canvas);
     std::optional<glm::mat4> WorldRoot(Canvas& canvas, const CanvasCamera& camera);
-    void Walk(const Canvas& canvas, Transform& node, const UiRect& rect, const glm::mat4* toScreen,
-              Button* button, float alpha, std::vector<UiElement>* out);
+    // Lays out the node's children and below; `place` counts the nodes visited in the canvas's plan.
+    // Without `out` it only keeps the transforms in step with the rect transforms.
+    void Walk(Canvas& canvas, size_t& place, Transform& node, const UiNodeParts& parts, const UiRect& rect,
+              const glm::mat4* toScreen, Button* button, float alpha, std::vector<UiElement>* out);
+    // Walks a root canvas from its own node.
+    void WalkCanvas(Canvas& canvas, const glm::mat4* rootToScreen, std::vector<UiElement>* out);
     // Walks the canvases gathered in ordered_, in ascending key order.
     void WalkOrdered(std::vector<UiElement>* out);
     void GatherScreenCanvases();

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/ui/UiTypes.h"
+
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -1,4 +1,5 @@
-#include "engine/EngineTypes.h"
+#include "engine/view/ViewTypes.h"
+
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/CanvasCamera.h"
 #include "engine/view/Camera.h"

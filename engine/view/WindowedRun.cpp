@@ -84,8 +84,13 @@ int RunWindowed(Runtime& runtime, const WindowedRunOptions& options) {
                 runtime.StepFrame(std::chrono::duration<double>(now - previous).count());
             }
             previous = now;
+            // A screenshot run steps fixed frames, so only the picture's own frame needs drawing, and
+            // nobody watches the frames before it: they run as fast as the game steps.
+            if (screenshot && frame < options.frames) {
+                continue;
+            }
             renderer.DrawFrame(runtime);
-            if (screenshot && frame == options.frames) {
+            if (screenshot) {
                 WritePng(options.screenshotPath, window.ReadPixels());
                 Log::Info("Wrote the picture of frame " + std::to_string(frame) + " to " +
                           options.screenshotPath);

@@ -19,7 +19,8 @@ struct WindowedRunOptions {
     int frames = -1;
     double seconds = -1.0;
     // With `frames`: the picture of the last frame is written here as a PNG. Such a run steps the
-    // headless frame length, so the same frame shows the same moment of the game every time.
+    // headless frame length, so the same frame shows the same moment of the game every time, and draws
+    // only that frame, unpaced.
     std::string screenshotPath;
     // Every window event, after the window has looked at it (input reads touches and keys from here).
     std::function<void(const SDL_Event&)> onEvent;

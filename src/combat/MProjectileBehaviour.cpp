@@ -32,7 +32,9 @@ void MProjectileBehaviour::OnHitAct(engine::Handle<engine::Transform> target) {
 }
 
 void MProjectileBehaviour::Reflect(engine::TypeBuilder<MProjectileBehaviour>& type) {
-    type.Field("mspellcaster", &MProjectileBehaviour::mspellcaster)
+    type.Field("mspellcaster",
+               static_cast<engine::Handle<Core::Combat::IMonsterCaster> MProjectileBehaviour::*>(
+                   &MProjectileBehaviour::mspellcaster))
         .Field("pooledobj", &MProjectileBehaviour::pooledobj);
 }
 

@@ -4,7 +4,7 @@
 // strikes whatever of its target tag it touches; one without an IDamageable is rolled for but not hit.
 #include "engine/core/Handle.h"
 #include "engine/data/TypeRegistry.h"
-#include "src/combat/MonsterSpellCaster.h"
+#include "src/combat/IMonsterProjectile.h"
 #include "src/combat/ProjectileBehaviour.h"
 
 namespace CORE::General {
@@ -13,10 +13,8 @@ class MPooledProjectile;
 
 namespace Others::Projectile {
 
-class MProjectileBehaviour : public ProjectileBehaviour {
+class MProjectileBehaviour : public ProjectileBehaviour, public IMonsterProjectile {
 public:
-    engine::Handle<MonsterSpellCaster> mspellcaster;
-
     // The brain's point on the player, or none.
     engine::Handle<engine::Transform> LockTarget() override;
     void OnHitAct(engine::Handle<engine::Transform> target) override;

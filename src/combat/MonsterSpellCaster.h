@@ -10,6 +10,7 @@
 #include "engine/task/Task.h"
 #include "src/combat/DamageInfo.h"
 #include "src/combat/DamageRoll.h"
+#include "src/combat/IMonsterCaster.h"
 
 #include <cstdint>
 
@@ -20,13 +21,13 @@ namespace CORE::General {
 class MonsterProjectilePool;
 }
 
-class MonsterSpellCaster : public engine::Component {
+class MonsterSpellCaster : public engine::Component, public Core::Combat::IMonsterCaster {
 public:
     enum class Spec : int32_t { Melee = 0, Range = 1 };
     friend constexpr engine::EnumRange<Spec> EnumRangeOf(Spec) { return {Spec::Melee, Spec::Range}; }
 
     // The release point, read by the monster projectile pool.
-    const engine::Handle<engine::Transform>& castRoot() const { return castRoot_; }
+    const engine::Handle<engine::Transform>& castRoot() const override { return castRoot_; }
 
     // Once per monster object, at its first activation, after it applied its data: binds the monster on
     // this object, spreads its band from its attack power and, when ranged, finds the shared pool on the
@@ -38,7 +39,8 @@ public:
 
     // One hit on target from the band: the critical draw, then the amount. Complete when it returns, and
     // it raises no notification.
-    engine::Task<Others::Projectile::DamageInfo> DefineDamage(engine::Handle<engine::Transform> target);
+    engine::Task<Others::Projectile::DamageInfo>
+    DefineDamage(engine::Handle<engine::Transform> target) override;
     Others::Projectile::HitType GetHitType();
     int32_t GetExactDamageOnHit(Others::Projectile::HitType hittype);
 

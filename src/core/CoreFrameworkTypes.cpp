@@ -2,7 +2,6 @@
 #include "src/GameTypes.h"
 #include "src/combat/AimSpellVariables.h"
 #include "src/combat/DamageInfo.h"
-#include "src/combat/MonsterSpellCaster.h"
 #include "src/core/AnimationHandler.h"
 #include "src/core/BoolVariable.h"
 #include "src/core/FloatReference.h"
@@ -48,14 +47,12 @@ void RegisterTypedEvent(engine::TypeRegistry& registry, const std::string& paylo
 void RegisterCoreFrameworkTypes(engine::TypeRegistry& registry) {
     using namespace CORE::General;
 
-    // The hit and death records travel with the core's typed notifications, and the monster caster and
-    // projectile with its projectile pool, so they are registered here, ahead of their own subsystems.
+    // The hit and death records travel with the core's typed notifications, so they are registered here,
+    // ahead of their own subsystems.
     registry.Register<Others::Projectile::DamageInfo>("DamageInfo", &Others::Projectile::DamageInfo::Reflect);
     registry.Register<Core::Player::Spell::AimSpellVariables>(
         "AimSpellVariables", &Core::Player::Spell::AimSpellVariables::Reflect);
     registry.Register<MonsterDeadInfo>("MonsterDeadInfo", &MonsterDeadInfo::Reflect);
-    registry.Register<MonsterSpellCaster, engine::Component>("MonsterSpellCaster",
-                                                             &MonsterSpellCaster::Reflect);
 
     // State-machine bases and the animation handler whose keys they carry; each driver registers the
     // generic state, condition and action bases for itself (RegisterStateMachineBases).

@@ -1,8 +1,7 @@
 #include "src/core/MPooledProjectile.h"
 
 #include "engine/task/Delays.h"
-#include "src/combat/MProjectileBehaviour.h"
-#include "src/combat/MonsterSpellCaster.h"
+#include "src/combat/IMonsterProjectile.h"
 #include "src/core/MonsterProjectilePool.h"
 
 namespace CORE::General {
@@ -16,10 +15,11 @@ engine::Task<> CancelAfterGameDelay(engine::Handle<MPooledProjectile> self) {
 }
 } // namespace
 
-void MPooledProjectile::Release(MonsterSpellCaster& spellCaster) {
-    StartRelease([caster = engine::Handle<MonsterSpellCaster>(&spellCaster)](MPooledProjectile& item) {
-        RequireField(item._projectileBehaviour, item, "_projectileBehaviour").mspellcaster = caster;
-    });
+void MPooledProjectile::Release(Core::Combat::IMonsterCaster& spellCaster) {
+    StartRelease(
+        [caster = engine::Handle<Core::Combat::IMonsterCaster>(&spellCaster)](MPooledProjectile& item) {
+            RequireField(item._projectileBehaviour, item, "_projectileBehaviour").mspellcaster = caster;
+        });
 }
 
 engine::Task<> MPooledProjectile::ReturnToPoolWithDelay() {
@@ -27,7 +27,7 @@ engine::Task<> MPooledProjectile::ReturnToPoolWithDelay() {
 }
 
 void MPooledProjectile::CacheOwnComponents() {
-    _projectileBehaviour = GetComponent<Others::Projectile::MProjectileBehaviour>();
+    _projectileBehaviour = GetComponent<Others::Projectile::IMonsterProjectile>();
 }
 
 void MPooledProjectile::Reflect(engine::TypeBuilder<MPooledProjectile>& type) {

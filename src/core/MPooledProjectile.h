@@ -5,9 +5,11 @@
 #include "engine/task/Task.h"
 #include "src/core/PooledItem.h"
 
-class MonsterSpellCaster;
+namespace Core::Combat {
+class IMonsterCaster;
+}
 namespace Others::Projectile {
-class MProjectileBehaviour;
+class IMonsterProjectile;
 }
 
 namespace CORE::General {
@@ -17,8 +19,9 @@ class MonsterProjectilePool;
 class MPooledProjectile : public PooledItem<MPooledProjectile, MonsterProjectilePool> {
 public:
     // Gives the caster to the projectile, shows it and starts its timed return; nothing to wait on. A
-    // template without an MProjectileBehaviour fails here, into the error log, leaving the item out.
-    void Release(MonsterSpellCaster& spellCaster);
+    // template without a monster projectile (MProjectileBehaviour) fails here, into the error log, leaving
+    // the item out.
+    void Release(Core::Combat::IMonsterCaster& spellCaster);
 
     // After lifeTime seconds of game time, ends the pending return wait, so that the item comes back
     // through the one return path of its release; an item that is not out stays where it is.
@@ -30,7 +33,7 @@ private:
     friend class PooledItem<MPooledProjectile, MonsterProjectilePool>;
     void CacheOwnComponents();
 
-    engine::Handle<Others::Projectile::MProjectileBehaviour> _projectileBehaviour;
+    engine::Handle<Others::Projectile::IMonsterProjectile> _projectileBehaviour;
 };
 
 } // namespace CORE::General

@@ -2,6 +2,14 @@
 
 namespace CORE::General {
 
+namespace {
+// Where a projectile leaves from; a caster without a release point is an error naming it. Every caster
+// is a component (MonsterSpellCaster), so the message names its type and object.
+engine::Transform& ReleasePoint(const Core::Combat::IMonsterCaster& caster) {
+    return RequireField(caster.castRoot(), dynamic_cast<const engine::Component&>(caster), "castRoot");
+}
+} // namespace
+
 void MonsterProjectilePool::OnEnable() {
     SetupPool();
 }
@@ -10,8 +18,8 @@ void MonsterProjectilePool::AddItem() {
     PoolBase::AddItem();
 }
 
-void MonsterProjectilePool::Release(MonsterSpellCaster& spellCaster) {
-    PlaceUnder(RequireField(spellCaster.castRoot(), spellCaster, "castRoot")).Release(spellCaster);
+void MonsterProjectilePool::Release(Core::Combat::IMonsterCaster& spellCaster) {
+    PlaceUnder(ReleasePoint(spellCaster)).Release(spellCaster);
 }
 
 void MonsterProjectilePool::Reflect(engine::TypeBuilder<MonsterProjectilePool>& type) {

@@ -3,7 +3,7 @@
 // "MBasicProjectile"). A release names the casting monster's caster: the projectile goes under its cast
 // point and carries that caster.
 #include "engine/data/TypeRegistry.h"
-#include "src/combat/MonsterSpellCaster.h"
+#include "src/combat/IMonsterCaster.h"
 #include "src/core/MPooledProjectile.h"
 #include "src/core/PoolBase.h"
 
@@ -15,7 +15,7 @@ public:
     void OnEnable() override;
 
     // Hands the top projectile out under the caster's castRoot, for that caster.
-    void Release(MonsterSpellCaster& spellCaster);
+    void Release(Core::Combat::IMonsterCaster& spellCaster);
 
     static void Reflect(engine::TypeBuilder<MonsterProjectilePool>& type);
 

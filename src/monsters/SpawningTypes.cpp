@@ -19,7 +19,8 @@ void RegisterSpawningTypes(engine::TypeRegistry& registry) {
     registry.Register<MonsterFactory, engine::Component>("MonsterFactory", &MonsterFactory::Reflect);
     registry.Register<Brain, engine::Component>("Brain", &Brain::Reflect);
     registry.Register<AICaptain, engine::Component>("AICaptain", &AICaptain::Reflect);
-    // The monster caster itself is registered with the core's projectile pool, which names it.
+    registry.Register<MonsterSpellCaster, engine::Component>("MonsterSpellCaster",
+                                                             &MonsterSpellCaster::Reflect);
     registry.Register<MeleeSpellCaster, MonsterSpellCaster>("MeleeSpellCaster", &MeleeSpellCaster::Reflect);
 }
 

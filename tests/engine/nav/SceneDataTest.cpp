@@ -1,3 +1,4 @@
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -23,6 +24,7 @@ constexpr const char* kField = R"({"objects": [
 
 TEST(NavSceneData, MeshIsBuiltAtLoadAndAgentsFromTheFileWalkIt) {
     Log::SetEcho(false);
+    RegisterEngineTypes();
     ProjectSources sources;
     sources.directory = "project";
     sources.scenes.push_back({"project/scenes/Field.scene.json", kField});

@@ -1,3 +1,4 @@
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -25,6 +26,7 @@ constexpr const char* kLevel = R"({"objects": [
 
 TEST(PhysicsSceneData, CollidersAndBodiesFromASceneFileSimulate) {
     Log::SetEcho(false);
+    RegisterEngineTypes();
     ProjectSources sources;
     sources.directory = "project";
     sources.scenes.push_back({"project/scenes/Level.scene.json", kLevel});

@@ -159,3 +159,50 @@ TEST_F(LayoutTest, CanvasGroupsMultiplyTheAlphaOfEverythingBelowThem) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// The interface keeps what it found on each element between frames; every change to the tree or to an
+// element's components must show in the next layout all the same.
+TEST_F(LayoutTest, ALayoutAfterTheTreeOrItsComponentsChangeShowsTheChange) {
+    RectTransform& first = AddElement("First");
+    SceneObject& bare = runtime_.CreateObject("Bare", &canvas_->GetTransform());
+    RectTransform& second = AddElement("Second");
+    AddElement("Inner", &second.GetTransform()).GetObject().AddComponent<Canvas>(); // part of the outer one
+    auto names = [this] {
+        std::vector<std::string> shown;
+        for (const UiElement& element : Layout()) {
+            shown.push_back(element.object->GetName());
+        }
+        return shown;
+    };
+    using Names = std::vector<std::string>;
+    ASSERT_EQ(names(), (Names{"First", "Second", "Inner"}));
+
+    bare.AddComponent<Image>(); // a graphic where there was none
+    EXPECT_EQ(names(), (Names{"First", "Bare", "Second", "Inner"}));
+
+    runtime_.Destroy(*first.GetObject().GetComponent<Image>());
+    runtime_.StepFrame();
+    first.GetObject().AddComponent<CanvasGroup>(); // as many components as before, the last one new
+    EXPECT_EQ(names(), (Names{"Bare", "Second", "Inner"}));
+
+    second.GetTransform().SetParent(&first.GetTransform()); // moved into a node visited earlier
+    first.GetObject().AddComponent<Image>();
+    EXPECT_EQ(names(), (Names{"First", "Second", "Inner", "Bare"}));
+
+    bare.SetActive(false);
+    EXPECT_EQ(names(), (Names{"First", "Second", "Inner"}));
+
+    // A canvas that comes under another is drawn as part of it, no longer on its own.
+    SceneObject& outer = runtime_.CreateObject("Outer");
+    outer.AddComponent<Image>();
+    canvas_->GetTransform().SetParent(&outer.GetTransform());
+    EXPECT_EQ(names(), (Names{"First", "Second", "Inner"}));
+    outer.AddComponent<Canvas>();
+    EXPECT_EQ(names(), (Names{"Outer", "First", "Second", "Inner"}));
+}
+
+} // namespace
+} // namespace engine

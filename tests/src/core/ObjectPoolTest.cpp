@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "src/combat/MProjectileBehaviour.h"
+#include "src/combat/MonsterSpellCaster.h"
 #include "src/core/MPooledProjectile.h"
 #include "src/core/MonsterProjectilePool.h"
 #include "src/core/PooledObject.h"
@@ -245,7 +246,7 @@ protected:
         return *caster.castRoot()->Children().back()->GetObject().GetComponent<MPooledProjectile>();
     }
 
-    static const MonsterSpellCaster* CasterOf(const MPooledProjectile& item) {
+    static const Core::Combat::IMonsterCaster* CasterOf(const MPooledProjectile& item) {
         return item.GetObject().GetComponent<Others::Projectile::MProjectileBehaviour>()->mspellcaster.Get();
     }
 

@@ -1,0 +1,61 @@
+#pragma once
+// What the interface's walk over one canvas needs of each element (its rect transform, canvas group, button
+// and graphic), found once and kept for as long as the tree and the elements' components stay as they were.
+// Looking components up by type on every element of a thousand health bars every frame cost more than the
+// layout itself.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Button;
+class CanvasGroup;
+class Graphic;
+class RectTransform;
+class Transform;
+
+// Who a node of the tree is and which components it has, cheap to compare every frame. Components are only
+// ever appended to an object's list or removed from it, so any change moves the count or the last one.
+struct UiNodeKey {
+    const Transform* transform = nullptr;
+    int32_t objectId = 0;
+    size_t componentCount = 0;
+    int32_t lastComponentId = 0;
+
+    static UiNodeKey Of(const Transform& node);
+    bool operator==(const UiNodeKey&) const = default;
+};
+
+struct UiNodeParts {
+    UiNodeKey key;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    Button* button = nullptr;
+    Graphic* graphic = nullptr;
+};
+
+class UiLayoutPlan {
+public:
+    // The parts of the node visited in the given place of a depth-first walk over the canvas's active
+    // elements, found again only when another node or a changed one stands there now. Grows (and so
+    // allocates) only when the tree does.
+    UiNodeParts At(size_t place, const Transform& node);
+
+private:
+    std::vector<UiNodeParts> nodes_;
+};
+
+// Whether the chain of ancestors above a node is still the one last seen, so that a question answered from
+// it (is there a canvas above?) need not be asked again.
+class UiAncestry {
+public:
+    // True when the chain changed since the last call, which then remembers it (a node with no parent has
+    // the same, empty chain from the start).
+    bool Changed(const Transform& node);
+
+private:
+    std::vector<UiNodeKey> ancestors_;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+# Passes when no source under FOLDER includes a header of the subsystems in HIGHER ('|'-separated) other than
+# the small shared records and interfaces in SHARED ('|'-separated): a lower subsystem of the game names a
+# higher one only through them.
+cmake_policy(SET CMP0057 NEW)
+string(REPLACE "|" ";" higher "${HIGHER}")
+string(REPLACE "|" ";" shared "${SHARED}")
+file(GLOB_RECURSE sources "${FOLDER}/*.h" "${FOLDER}/*.cpp")
+set(offences)
+foreach(source ${sources})
+  file(STRINGS "${source}" includes REGEX "^#include \"src/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+    string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" subsystem "${header}")
+    if(subsystem IN_LIST higher AND NOT header IN_LIST shared)
+      list(APPEND offences "${source}: ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(offences)
+  list(JOIN offences "\n" report)
+  message(FATAL_ERROR "includes beyond the shared headers:\n${report}")
+endif()
