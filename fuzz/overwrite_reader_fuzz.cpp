@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::JsonValue ours;
     const bool read = engine::JsonParser::ReadWellFormed(text, ours);
     try {
-        if (!read || !(ours == engine::JsonParser::ParseWithLibrary(text, "fuzz.json"))) {
+        const engine::JsonValue library = engine::JsonParser::ParseWithLibrary(text, "fuzz.json");
+        if (!read || !(ours == library)) {
             std::abort(); // the library takes what our reader refuses, or reads it otherwise
         }
     } catch (const engine::DataError&) {
