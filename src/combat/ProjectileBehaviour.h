@@ -34,7 +34,7 @@ public:
     std::string TargetTag = "Monster";
     Spec spec = Spec::Continious;
     std::string Name;        // nothing in the game sets it
-    float ForceSpeed = 0.0f; // units per second of the push at release
+    float ForceSpeed = 0.0f; // units per second of the push at release. [Limit: finite]
 
     int32_t ID() const { return 0; } // nothing sets it
     // The caster's body found at the first activation; null before.
@@ -81,7 +81,7 @@ private:
     void DefineSpell();
     bool IsMarked(const engine::SceneObject& object) const;
 
-    engine::Handle<engine::Component> combatEntity_; // the ICombatEntity component of the caster's root
+    engine::Handle<Core::Combat::ICombatEntity> combatEntity_; // the body at the caster's root
     bool _isDefined = false;
     engine::Handle<Brain> playerBrain;
     engine::Handle<engine::SceneObject> mainPrefab;                  // the visible effect
