@@ -63,11 +63,10 @@ int Check(const std::string& assets) {
 int main(int argc, char** argv) {
     CLI::App app{"runewake-asset: the authoring tool for Runewake's data assets, scenes and prefabs"};
     app.require_subcommand(1);
-    app.fallthrough(); // --assets may follow the command too
     std::string assets;
-    app.add_option("--assets", assets,
-                   "The project folder (default: RUNEWAKE_ASSETS, else assets/ beside the executable's tree, "
-                   "else in the working folder)");
+    const std::string assetsHelp = "The project folder (default: RUNEWAKE_ASSETS, else assets/ beside the "
+                                   "executable's tree, else in the working folder)";
+    app.add_option("--assets", assets, assetsHelp);
 
     CLI::App* types =
         app.add_subcommand("types", "List every asset type that can be made, with its menu path");
@@ -86,6 +85,10 @@ int main(int argc, char** argv) {
         "call", "Run an authoring operation of a data asset and write back every asset it changed");
     call->add_option("asset", callAsset, "The data asset's name")->required();
     call->add_option("operation", callOperation, "A registered operation without arguments")->required();
+    // Every command takes --assets after its name as well, and shows it in its own help.
+    for (CLI::App* command : app.get_subcommands({})) {
+        command->add_option("--assets", assets, assetsHelp);
+    }
     CLI11_PARSE(app, argc, argv);
 
     game::RegisterGameTypes();

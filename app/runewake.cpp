@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/ProjectLoader.h"
 #include "engine/input/InputScript.h"
+#include "engine/view/Window.h"
 #include "engine/view/WindowedRun.h"
 #include "src/GameTypes.h"
 #include "src/game/RunRecord.h"
@@ -55,6 +56,33 @@ std::string SecondsProblem(const std::string& text) {
     return {};
 }
 
+// A headless run without a limit of its own stops after a minute of game time.
+constexpr double kHeadlessSeconds = 60.0;
+
+// "1.5": a length of game time as the user would write it.
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+// Says why there is no window and when the run stops, so that nobody waits for a window that never comes.
+void AnnounceHeadless(const Options& options) {
+    const std::string why = options.headless
+                                ? "as asked (--headless)"
+                                : "because there is no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    std::string length;
+    if (options.frames >= 0) {
+        length = std::to_string(options.frames) + " frames";
+    } else if (options.seconds >= 0.0) {
+        length = SecondsText(options.seconds) + " s of game time";
+    } else {
+        length =
+            SecondsText(kHeadlessSeconds) + " s of game time (--seconds or --frames sets another length)";
+    }
+    engine::Log::Info("Running headless " + why + ", without a window, for " + length);
+}
+
 // The resident memory of this process in KiB, as the kernel counts it (0 where it does not say).
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
@@ -84,7 +112,8 @@ void StepReportingMemory(engine::Runtime& runtime, double seconds, double every)
 }
 
 int RunHeadless(engine::Runtime& runtime, const Options& options) {
-    const double seconds = options.seconds >= 0.0 ? options.seconds : 60.0;
+    AnnounceHeadless(options);
+    const double seconds = options.seconds >= 0.0 ? options.seconds : kHeadlessSeconds;
     if (options.frames >= 0) {
         runtime.StepFrames(options.frames);
     } else if (options.memoryReportSeconds > 0.0) {
@@ -143,6 +172,15 @@ int main(int argc, char** argv) {
     engine::RuntimeSettings settings;
     std::from_chars(options.seed.data(), options.seed.data() + options.seed.size(), settings.seed);
     settings.headless = options.headless || !HasDisplay();
+    if (!settings.headless) {
+        // Before the long start-up: a display that cannot be reached is the first thing to hear about.
+        try {
+            engine::CheckDisplay();
+        } catch (const engine::Error& error) {
+            std::fprintf(stderr, "runewake: %s (or run with --headless)\n", error.what());
+            return 1;
+        }
+    }
     settings.dataDirectory = engine::ResolveDataDirectory(options.dataDir);
     try {
         engine::CheckDataDirectory(settings.dataDirectory); // the save folder needs it, so refuse it now

@@ -8,7 +8,9 @@
 #include "engine/data/JsonSerializer.h"
 #include "engine/data/ProjectLoader.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,27 +190,128 @@ engine::ProjectSources ClonePrefabSources() {
     return sources;
 }
 
-void BM_ClonePrefab(benchmark::State& state) {
-    RegisterBenchTypes();
-    engine::Runtime runtime;
-    engine::ProjectLoader::Load(runtime, ClonePrefabSources());
-    runtime.LoadSceneNow(0);
-    const engine::SceneObject& prefab = *runtime.GetSystem<engine::AssetDatabase>().FindPrefab("Bolt");
-    engine::SceneObject* pool = &runtime.CreateObject("Pool");
-    int clones = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(&engine::Instantiate(prefab, &pool->GetTransform()));
-        if (++clones == 500) {
-            state.PauseTiming();
-            runtime.Destroy(*pool);
-            runtime.StepFrame();
-            pool = &runtime.CreateObject("Pool");
-            clones = 0;
-            state.ResumeTiming();
+// The prefab's project loaded, and a pool object that clones go under; every 500 clones the pool is freed
+// (outside the timing), so that the runtime's tables stay the same size.
+class CloneBench {
+public:
+    CloneBench() {
+        RegisterBenchTypes();
+        engine::ProjectLoader::Load(runtime_, ClonePrefabSources());
+        runtime_.LoadSceneNow(0);
+        prefab_ = runtime_.GetSystem<engine::AssetDatabase>().FindPrefab("Bolt");
+        stats_ = runtime_.GetSystem<engine::AssetDatabase>().Find<BenchStats>("Stats");
+        pool_ = &runtime_.CreateObject("Pool");
+    }
+
+    template <typename Make>
+    void Run(benchmark::State& state, const Make& make) {
+        int clones = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(&make(pool_->GetTransform()));
+            if (++clones == 500) {
+                state.PauseTiming();
+                runtime_.Destroy(*pool_);
+                runtime_.StepFrame();
+                pool_ = &runtime_.CreateObject("Pool");
+                clones = 0;
+                state.ResumeTiming();
+            }
         }
     }
+
+    engine::Runtime& Runtime() { return runtime_; }
+    const engine::SceneObject& Prefab() const { return *prefab_; }
+    BenchStats* Stats() const { return stats_; }
+
+private:
+    engine::Runtime runtime_;
+    const engine::SceneObject* prefab_ = nullptr;
+    BenchStats* stats_ = nullptr;
+    engine::SceneObject* pool_ = nullptr;
+};
+
+void BM_CloneEngine(benchmark::State& state) {
+    CloneBench bench;
+    bench.Run(state, [&](engine::Transform& pool) -> engine::SceneObject& {
+        return engine::Instantiate(bench.Prefab(), &pool);
+    });
 }
-BENCHMARK(BM_ClonePrefab)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CloneEngine)->Unit(benchmark::kMicrosecond);
+
+// The prefab's tree as hand-written code builds it through the engine's API: the same 20 objects, 40 parts,
+// field values and inner references, filled inside one activation batch as a clone is.
+class BoltBuilder {
+public:
+    BoltBuilder(engine::Runtime& runtime, BenchStats* stats) : runtime_(runtime), stats_(stats) {}
+
+    engine::SceneObject& Build(engine::Transform& parent) {
+        runtime_.BeginActivationBatch();
+        Node& bolt = Add("Bolt", &parent);
+        std::array<Node*, 4> branches{};
+        for (size_t b = 0; b < branches.size(); ++b) {
+            branches[b] = &Add(kBranchNames[b], &bolt.object->GetTransform());
+        }
+        Fill(bolt, *branches[0], bolt);
+        for (size_t b = 0; b < branches.size(); ++b) {
+            Node& branch = *branches[b];
+            const size_t leafCount = b < 3 ? 4 : 3;
+            std::array<Node*, 4> leaves{};
+            for (size_t l = 0; l < leafCount; ++l) {
+                leaves[l] = &Add(kLeafNames[l], &branch.object->GetTransform());
+            }
+            Fill(branch, branch, bolt);
+            for (size_t l = 0; l < leafCount; ++l) {
+                Fill(*leaves[l], *leaves[l], branch);
+            }
+        }
+        nodes_.clear();
+        runtime_.EndActivationBatch();
+        return *bolt.object;
+    }
+
+private:
+    struct Node {
+        engine::SceneObject* object;
+        BenchPart* first;
+        BenchPart* second;
+    };
+    static constexpr std::array<const char*, 4> kBranchNames{"Branch0", "Branch1", "Branch2", "Branch3"};
+    static constexpr std::array<const char*, 4> kLeafNames{"Leaf0", "Leaf1", "Leaf2", "Leaf3"};
+
+    Node& Add(const char* name, engine::Transform* parent) {
+        engine::SceneObject& object = runtime_.CreateObject(name, parent);
+        object.GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
+        BenchPart& first = object.AddComponent<BenchPart>();
+        BenchPart& second = object.AddComponent<BenchPart>();
+        nodes_.push_back({&object, &first, &second});
+        return nodes_.back();
+    }
+    // As the file gives them: the first part points at `partner`, the second at `root`, both at `root`'s
+    // object and the shared asset.
+    void Fill(const Node& node, const Node& partner, const Node& root) const {
+        Set(*node.first, 1, partner, root);
+        Set(*node.second, 2, root, root);
+    }
+    void Set(BenchPart& part, int hp, const Node& partner, const Node& root) const {
+        part.hp = hp;
+        part.speed = 1.25f;
+        part.partner = partner.first;
+        part.root = root.object;
+        part.point = &partner.object->GetTransform();
+        part.stats = stats_;
+    }
+
+    engine::Runtime& runtime_;
+    BenchStats* stats_;
+    std::deque<Node> nodes_;
+};
+
+void BM_CloneBuiltInCode(benchmark::State& state) {
+    CloneBench bench;
+    BoltBuilder builder(bench.Runtime(), bench.Stats());
+    bench.Run(state, [&](engine::Transform& pool) -> engine::SceneObject& { return builder.Build(pool); });
+}
+BENCHMARK(BM_CloneBuiltInCode)->Unit(benchmark::kMicrosecond);
 
 void BM_SerializeAsset(benchmark::State& state) {
     RegisterBenchTypes();

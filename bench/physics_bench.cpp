@@ -11,8 +11,10 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace engine;
@@ -110,5 +112,216 @@ void BM_RayCasts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RayCasts)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- the engine against a bare Bullet world
+
+// One level both paths build body for body: a ground, 500 pillars, and N bodies: half of them shots (trigger
+// spheres flying without gravity), a quarter crates resting on the ground and a quarter spell areas
+// (kinematic trigger spheres standing among the pillars).
+enum class Role { Shot, Crate, Area };
+
+struct PlannedBody {
+    Role role;
+    glm::vec3 position;
+    glm::vec3 velocity;
+};
+
+struct Level {
+    std::vector<glm::vec3> pillars;
+    std::vector<PlannedBody> bodies;
+};
+
+constexpr int kPillars = 500;
+constexpr float kShotRadius = 0.3f;
+constexpr float kAreaRadius = 2.5f;
+constexpr float kCrateHalf = 0.5f;
+constexpr float kStep = 0.02f;
+constexpr int kStepsPerLeg = 50; // then the shots turn back, so that they stay among the pillars
+
+Level PlanLevel(int bodies) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-50.0f, 50.0f);
+    std::uniform_real_distribution<float> heading(0.0f, 6.2831853f);
+    Level level;
+    for (int i = 0; i < kPillars; ++i) {
+        level.pillars.push_back({across(random), 1.0f, across(random)});
+    }
+    for (int i = 0; i < bodies; ++i) {
+        const Role role = i % 2 == 0 ? Role::Shot : (i % 4 == 1 ? Role::Crate : Role::Area);
+        const float height = role == Role::Crate ? kCrateHalf : 1.0f;
+        glm::vec3 velocity{0.0f};
+        if (role == Role::Shot) {
+            const float angle = heading(random);
+            velocity = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * 8.0f;
+        }
+        level.bodies.push_back({role, {across(random), height, across(random)}, velocity});
+    }
+    return level;
+}
+
+RigidBody& FloatingTrigger(SceneObject& object, float radius) {
+    auto& sphere = object.AddComponent<SphereCollider>();
+    sphere.SetRadius(radius);
+    sphere.SetIsTrigger(true);
+    auto& body = object.AddComponent<RigidBody>();
+    body.SetUseGravity(false);
+    return body;
+}
+
+void BM_PhysicsEngine(benchmark::State& state) {
+    const Level level = PlanLevel(static_cast<int>(state.range(0)));
+    auto runtime = QuietRuntime();
+    SceneObject& ground = runtime->CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+    for (const glm::vec3& at : level.pillars) {
+        SceneObject& pillar = runtime->CreateObject("Pillar");
+        pillar.GetTransform().SetPosition(at);
+        pillar.AddComponent<CapsuleCollider>();
+    }
+    std::vector<RigidBody*> shots;
+    for (const PlannedBody& planned : level.bodies) {
+        SceneObject& object = runtime->CreateObject("Body");
+        object.GetTransform().SetPosition(planned.position);
+        switch (planned.role) {
+        case Role::Shot:
+            shots.push_back(&FloatingTrigger(object, kShotRadius));
+            shots.back()->SetVelocity(planned.velocity);
+            break;
+        case Role::Crate:
+            object.AddComponent<BoxCollider>().SetSize(glm::vec3(2.0f * kCrateHalf));
+            object.AddComponent<RigidBody>();
+            break;
+        case Role::Area:
+            FloatingTrigger(object, kAreaRadius).SetIsKinematic(true);
+            break;
+        }
+    }
+    PhysicsSystem& physics = runtime->GetSystem<PhysicsSystem>();
+    int steps = 0;
+    for (auto _ : state) {
+        physics.Step(kStep);
+        physics.DispatchContacts();
+        if (++steps % kStepsPerLeg == 0) {
+            state.PauseTiming();
+            for (RigidBody* shot : shots) {
+                shot->SetVelocity(-shot->Velocity());
+            }
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PhysicsEngine)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same level made straight in Bullet, with every setting the physics system gives its objects: the
+// broadphase groups and masks, per-body gravity, no gyroscopic term, triggers without contact response,
+// moving objects kept awake, boxes refreshed only for what moves, the broadphase's look-ahead.
+class BareWorld {
+public:
+    explicit BareWorld(const Level& level)
+        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+          ground_(btVector3(100, 0.5f, 100)), pillar_(0.5f, 1.0f), shot_(kShotRadius), area_(kAreaRadius),
+          crate_(btVector3(kCrateHalf, kCrateHalf, kCrateHalf)) {
+        world_.setForceUpdateAllAabbs(false);
+        broadphase_.m_prediction = 1.0f;
+        world_.setGravity(btVector3(0, 0, 0));
+        ground_.setMargin(std::min(ground_.getMargin(), 0.5f));
+        crate_.setMargin(std::min(crate_.getMargin(), kCrateHalf));
+        Add(ground_, {0, -0.5f, 0}, kStatic, 0.0f, false);
+        for (const glm::vec3& at : level.pillars) {
+            Add(pillar_, at, kStatic, 0.0f, false);
+        }
+        for (const PlannedBody& planned : level.bodies) {
+            switch (planned.role) {
+            case Role::Shot:
+                shots_.push_back(&Add(shot_, planned.position, kDynamic | kTrigger, 1.0f, false));
+                shots_.back()->setLinearVelocity(
+                    {planned.velocity.x, planned.velocity.y, planned.velocity.z});
+                break;
+            case Role::Crate:
+                Add(crate_, planned.position, kDynamic, 1.0f, true);
+                break;
+            case Role::Area:
+                Add(area_, planned.position, kKinematic | kTrigger, 0.0f, false);
+                break;
+            }
+        }
+    }
+    BareWorld(const BareWorld&) = delete;
+    BareWorld& operator=(const BareWorld&) = delete;
+    ~BareWorld() {
+        for (auto& object : objects_) {
+            world_.removeRigidBody(object.get());
+        }
+    }
+
+    void Step() { world_.stepSimulation(kStep, 0); }
+    void TurnShots() {
+        for (btRigidBody* shot : shots_) {
+            shot->setLinearVelocity(-shot->getLinearVelocity());
+        }
+    }
+
+private:
+    static constexpr int kStatic = 1;
+    static constexpr int kKinematic = 2;
+    static constexpr int kDynamic = 4;
+    static constexpr int kTrigger = 8;
+    static constexpr int kAll = kStatic | kKinematic | kDynamic | kTrigger;
+
+    btRigidBody& Add(btCollisionShape& shape, const glm::vec3& at, int group, float mass, bool falls) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f) {
+            shape.calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+        info.m_startWorldTransform.setOrigin({at.x, at.y, at.z});
+        auto& object = *objects_.emplace_back(std::make_unique<btRigidBody>(info));
+        int flags = object.getCollisionFlags();
+        if ((group & kKinematic) != 0) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        if ((group & kTrigger) != 0) {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        }
+        object.setCollisionFlags(flags);
+        object.setFlags((object.getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                        ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        object.setGravity(falls ? btVector3(0, -9.81f, 0) : btVector3(0, 0, 0));
+        const int mask = (group & (kTrigger | kDynamic)) != 0 ? kAll : kDynamic | kTrigger;
+        world_.addRigidBody(&object, group, mask);
+        if (group != kStatic) {
+            object.forceActivationState(DISABLE_DEACTIVATION);
+        }
+        return object;
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    btBoxShape ground_;
+    btCapsuleShape pillar_;
+    btSphereShape shot_;
+    btSphereShape area_;
+    btBoxShape crate_;
+    std::vector<std::unique_ptr<btRigidBody>> objects_;
+    std::vector<btRigidBody*> shots_;
+};
+
+void BM_PhysicsBareBullet(benchmark::State& state) {
+    auto world = std::make_unique<BareWorld>(PlanLevel(static_cast<int>(state.range(0))));
+    int steps = 0;
+    for (auto _ : state) {
+        world->Step();
+        if (++steps % kStepsPerLeg == 0) {
+            state.PauseTiming();
+            world->TurnShots();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PhysicsBareBullet)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

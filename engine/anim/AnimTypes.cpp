@@ -11,6 +11,8 @@ void RegisterAnimTypes(TypeRegistry& registry) {
     registry.Register<AnimatorCondition>("AnimatorCondition", &AnimatorCondition::Reflect);
     registry.Register<AnimatorTransition>("AnimatorTransition", &AnimatorTransition::Reflect);
     registry.Register<ClipEvent>("ClipEvent", &ClipEvent::Reflect);
+    registry.Register<CurveKey>("CurveKey", &CurveKey::Reflect);
+    registry.Register<AnimationCurve>("AnimationCurve", &AnimationCurve::Reflect);
     registry.Register<AnimatorState>("AnimatorState", &AnimatorState::Reflect);
     registry.Register<AnimatorLayer>("AnimatorLayer", &AnimatorLayer::Reflect);
     registry.Register<AnimatorController, DataAsset>("AnimatorController", &AnimatorController::Reflect);

@@ -3,6 +3,8 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +82,10 @@ void Animator::Bind() {
     values_.clear();
     layers_.clear();
     reported_.clear();
+    curveTargets_.clear();
     if (const AnimatorController* source = controller.Get()) {
         graph_ = source->Graph();
+        curveTargets_.resize(graph_->curves.size());
         Rebind();
     }
 }
@@ -122,6 +126,10 @@ void Animator::Awake() {
 
 void Animator::OnEnable() {
     GetObject().GetRuntime().GetSystem<AnimatorSystem>().Add(*this);
+    // So that an object switched on shows its clip's start before its first update, not where the last
+    // run left it.
+    EnsureBound();
+    ApplyCurves();
 }
 
 void Animator::OnDisable() {
@@ -283,6 +291,7 @@ void Animator::Advance(float seconds) {
         }
         TryTransitions(run, graph->layers[l], before, Normalized(run, state));
     }
+    ApplyCurves();
 }
 
 bool Animator::AdvanceClock(LayerRun& run, const AnimatorGraph::State& state, float delta) {
@@ -449,6 +458,80 @@ void Animator::TryTransitions(LayerRun& run, const AnimatorGraph::Layer& layer, 
             Take(run, transition);
             return;
         }
+    }
+}
+
+// ---------------------------------------------------------------- curves
+
+namespace {
+
+// The object at a path of child names ("Body/Hand") below the animated object; itself for the empty path.
+SceneObject* FindByPath(SceneObject& root, const std::string& path) {
+    Transform* at = &root.GetTransform();
+    size_t begin = 0;
+    while (at != nullptr && begin < path.size()) {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        at = at->Find(path.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return at == nullptr ? nullptr : &at->GetObject();
+}
+
+Component* FindComponentOfType(const SceneObject& object, const TypeInfo& type) {
+    const TypeRegistry& registry = TypeRegistry::Instance();
+    for (const auto& component : object.Components()) {
+        const TypeInfo* actual = registry.TypeOf(*component);
+        if (actual != nullptr && actual->IsA(type)) {
+            return component.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Animator::ApplyCurves() {
+    if (graph_ == nullptr || !IsBound()) {
+        return;
+    }
+    for (const LayerRun& run : layers_) {
+        const AnimatorGraph::State& state = graph_->states[run.state];
+        // A clip that has ended holds its last frame.
+        const float time = state.loop ? run.time : std::min(run.time, state.length);
+        for (uint32_t c = 0; c < state.curveCount; ++c) {
+            ApplyCurve(state.firstCurve + c, time);
+        }
+    }
+}
+
+void Animator::ApplyCurve(uint32_t index, float time) {
+    const AnimatorGraph::Curve& curve = graph_->curves[index];
+    CurveTarget& target = curveTargets_[index];
+    if (!target.resolved) {
+        target.resolved = true;
+        SceneObject* object = FindByPath(GetObject(), curve.path);
+        if (object != nullptr && curve.component == nullptr) {
+            target.transform = &object->GetTransform();
+        } else if (object != nullptr) {
+            target.component = FindComponentOfType(*object, *curve.component);
+        }
+        if (target.transform.Get() == nullptr && target.component.Get() == nullptr) {
+            Log::Error("Animator on '" + GetObject().GetName() + "': a curve of controller '" +
+                       graph_->ControllerName() + "' animates " +
+                       (object == nullptr
+                            ? "no object at path '" + curve.path + "'"
+                            : "no " + curve.component->name + " on '" + object->GetName() + "'") +
+                       "; it is skipped");
+        }
+    }
+    const float value = graph_->Sample(curve, time);
+    if (Transform* transform = target.transform.Get()) {
+        glm::vec3 position = transform->GetLocalPosition();
+        position[static_cast<int>(curve.member)] = value;
+        transform->SetLocalPosition(position);
+    } else if (Component* component = target.component.Get()) {
+        Object* owner = component;
+        static_cast<float*>(curve.field->address(owner))[curve.member] = value;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Runs an animator controller for one object: its parameter values, the current state of each layer, the
-// transitions and the clip events. The animator system advances every enabled animator once a frame, after
-// the per-frame calls and task continuations.
+// transitions, the clip events and the curves of the current states, written to their targets after every
+// update and at every enable (a curve whose object or component is missing is reported once and skipped). The
+// animator system advances every enabled animator once a frame, after the per-frame calls and task
+// continuations.
 //
 // Disabling the animator (or its object) puts it back to the controller's defaults: every layer in its
 // default state at its beginning, every parameter at its default, no trigger set. Values set while it is
@@ -95,6 +97,9 @@ private:
     bool Holds(const AnimatorGraph::Transition& transition, const AnimatorGraph::State& state, float before,
                float after) const;
     void Take(LayerRun& run, const AnimatorGraph::Transition& transition);
+    // Writes the values of the curves of every layer's current state at its time.
+    void ApplyCurves();
+    void ApplyCurve(uint32_t index, float time);
     // The parameter's index when it exists with that type; otherwise reports it once and gives -1.
     int32_t Resolve(int32_t id, AnimatorParameterType type, std::string_view name) const;
     // The graph to read from: the bound one, or the controller's when not bound yet (defaults only).
@@ -113,6 +118,13 @@ private:
     AnimatorSystem* system_ = nullptr;
     size_t systemIndex_ = 0;
     mutable std::vector<int32_t> reported_; // parameters already complained about
+    // What each curve of the graph writes to, found at its first use after a bind.
+    struct CurveTarget {
+        bool resolved = false;
+        Handle<Transform> transform;
+        Handle<Component> component; // for curves on a component's field
+    };
+    std::vector<CurveTarget> curveTargets_;
 };
 
 struct AnimatorStateInfo {

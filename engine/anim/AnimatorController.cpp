@@ -45,6 +45,17 @@ void ClipEvent::Reflect(TypeBuilder<ClipEvent>& type) {
         .Field("stringParameter", &ClipEvent::stringParameter);
 }
 
+void CurveKey::Reflect(TypeBuilder<CurveKey>& type) {
+    type.Field("time", &CurveKey::time).Field("value", &CurveKey::value);
+}
+
+void AnimationCurve::Reflect(TypeBuilder<AnimationCurve>& type) {
+    type.Field("path", &AnimationCurve::path)
+        .Field("component", &AnimationCurve::component)
+        .Field("property", &AnimationCurve::property)
+        .Field("keys", &AnimationCurve::keys);
+}
+
 void AnimatorState::Reflect(TypeBuilder<AnimatorState>& type) {
     type.Field("name", &AnimatorState::name)
         .Field("length", &AnimatorState::length)
@@ -52,7 +63,8 @@ void AnimatorState::Reflect(TypeBuilder<AnimatorState>& type) {
         .Field("speedParameter", &AnimatorState::speedParameter)
         .Field("loop", &AnimatorState::loop)
         .Field("transitions", &AnimatorState::transitions)
-        .Field("events", &AnimatorState::events);
+        .Field("events", &AnimatorState::events)
+        .Field("curves", &AnimatorState::curves);
 }
 
 void AnimatorLayer::Reflect(TypeBuilder<AnimatorLayer>& type) {

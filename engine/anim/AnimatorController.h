@@ -1,6 +1,7 @@
 #pragma once
 // The authored animation state machine of a kind of animated object: parameters with defaults, layers of
-// states with clip lengths, transitions on parameter conditions, and clip events. Animators run it.
+// states with clip lengths, transitions on parameter conditions, clip events and the curves of the numbers
+// each clip animates. Animators run it.
 #include "engine/core/EnumRange.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/TypeRegistry.h"
@@ -76,6 +77,29 @@ struct ClipEvent {
     static void Reflect(TypeBuilder<ClipEvent>& type);
 };
 
+// A value of a curve at a time of its clip, in seconds.
+struct CurveKey {
+    float time = 0.0f;
+    float value = 0.0f;
+
+    static void Reflect(TypeBuilder<CurveKey>& type);
+};
+
+// One number that a state's clip animates while the state runs: straight lines between its keys, the first
+// key's value before it and the last one's after it. `path` names the object it moves, by child names from
+// the animated object ("Amount", "Body/Hand"; empty: the animated object itself). Without `component` the
+// number is one coordinate of that object's local position ("localPosition.x", "localPosition.y",
+// "localPosition.z"); with a component type it is a float field of the first such component there, or one
+// coordinate of a vector field ("color.w" of a Text is its opacity).
+struct AnimationCurve {
+    std::string path;
+    std::string component;
+    std::string property;
+    std::vector<CurveKey> keys; // at least one; times within the clip
+
+    static void Reflect(TypeBuilder<AnimationCurve>& type);
+};
+
 struct AnimatorState {
     std::string name;
     float length = 1.0f; // the clip's length in seconds at speed 1
@@ -84,6 +108,7 @@ struct AnimatorState {
     bool loop = false;
     std::vector<AnimatorTransition> transitions;
     std::vector<ClipEvent> events;
+    std::vector<AnimationCurve> curves;
 
     static void Reflect(TypeBuilder<AnimatorState>& type);
 };

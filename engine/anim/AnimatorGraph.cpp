@@ -103,7 +103,113 @@ void AddTransitions(AnimatorGraph& graph, const Checker& check, const AnimatorGr
     }
 }
 
+// The coordinate that a ".x", ".y", ".z" or ".w" ending names, or -1.
+int32_t Coordinate(std::string_view ending) {
+    const std::string_view names[] = {".x", ".y", ".z", ".w"};
+    for (int32_t i = 0; i < 4; ++i) {
+        if (ending == names[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int32_t CoordinatesOf(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Vec2:
+        return 2;
+    case FieldKind::Vec3:
+        return 3;
+    case FieldKind::Vec4:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// Resolves what the curve animates: a coordinate of the local position, or a number of a component's field.
+AnimatorGraph::Curve ResolveCurve(const Checker& check, const AnimationCurve& authored,
+                                  const std::string& at) {
+    AnimatorGraph::Curve curve{authored.path, nullptr, nullptr, 0, 0, 0};
+    const std::string& property = authored.property;
+    const size_t dot = property.find('.');
+    const std::string fieldName = property.substr(0, dot);
+    const int32_t member = dot == std::string::npos ? -1 : Coordinate(std::string_view(property).substr(dot));
+    if (authored.component.empty()) {
+        if (fieldName != "localPosition" || member < 0 || member > 2) {
+            check.Fail(at + ".property",
+                       "without a component, expected \"localPosition.x\", \".y\" or \".z\", "
+                       "not \"" +
+                           property + "\"");
+        }
+        curve.member = static_cast<uint32_t>(member);
+        return curve;
+    }
+    const TypeInfo* type = TypeRegistry::Instance().Find(authored.component);
+    if (type == nullptr || type->category != TypeCategory::Component) {
+        check.Fail(at + ".component", "no component type named '" + authored.component + "'");
+    }
+    const FieldInfo* field = type->FindField(fieldName);
+    if (field == nullptr) {
+        check.Fail(at + ".property", authored.component + " has no field '" + fieldName + "'");
+    }
+    const bool plainFloat = field->kind == FieldKind::Float && dot == std::string::npos;
+    const bool vectorMember = member >= 0 && member < CoordinatesOf(field->kind);
+    if (!plainFloat && !vectorMember) {
+        check.Fail(at + ".property",
+                   "expected a float field or one coordinate of a vector field, not \"" + property + "\"");
+    }
+    curve.component = type;
+    curve.field = field;
+    curve.member = plainFloat ? 0u : static_cast<uint32_t>(member);
+    return curve;
+}
+
+void AddCurves(AnimatorGraph& graph, const Checker& check, const AnimatorState& state,
+               const std::string& path) {
+    for (size_t c = 0; c < state.curves.size(); ++c) {
+        const AnimationCurve& authored = state.curves[c];
+        const std::string at = Index(path, c);
+        AnimatorGraph::Curve curve = ResolveCurve(check, authored, at);
+        if (authored.keys.empty()) {
+            check.Fail(at + ".keys", "a curve needs at least one key");
+        }
+        curve.firstKey = static_cast<uint32_t>(graph.keys.size());
+        curve.keyCount = static_cast<uint32_t>(authored.keys.size());
+        for (size_t k = 0; k < authored.keys.size(); ++k) {
+            const CurveKey& key = authored.keys[k];
+            const std::string keyPath = Index(at + ".keys", k);
+            check.Finite(keyPath + ".time", key.time);
+            check.Finite(keyPath + ".value", key.value);
+            if (key.time < 0.0f || key.time > state.length) {
+                check.Fail(keyPath + ".time", "must lie within the clip (0 to its length)");
+            }
+            graph.keys.push_back(key);
+        }
+        std::stable_sort(graph.keys.begin() + curve.firstKey, graph.keys.end(),
+                         [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+        graph.curves.push_back(std::move(curve));
+    }
+}
+
 } // namespace
+
+float AnimatorGraph::Sample(const Curve& curve, float time) const {
+    const CurveKey* first = keys.data() + curve.firstKey;
+    const CurveKey* last = first + curve.keyCount - 1;
+    if (time <= first->time) {
+        return first->value;
+    }
+    if (time >= last->time) {
+        return last->value;
+    }
+    const CurveKey* next =
+        std::upper_bound(first, last, time, [](float t, const CurveKey& key) { return t < key.time; });
+    const CurveKey* previous = next - 1;
+    const float span = next->time - previous->time;
+    const float along = span > 0.0f ? (time - previous->time) / span : 1.0f;
+    return previous->value + (next->value - previous->value) * along;
+}
 
 int32_t AnimatorGraph::FindParameter(int32_t hash) const {
     const auto found = std::lower_bound(byHash_.begin(), byHash_.end(), std::make_pair(hash, 0u),
@@ -187,7 +293,9 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraph::Build(const AnimatorControll
                         0,
                         0,
                         static_cast<uint32_t>(graph->events.size()),
-                        static_cast<uint32_t>(authored.events.size())};
+                        static_cast<uint32_t>(authored.events.size()),
+                        static_cast<uint32_t>(graph->curves.size()),
+                        static_cast<uint32_t>(authored.curves.size())};
             for (size_t e = 0; e < authored.events.size(); ++e) {
                 const ClipEvent& event = authored.events[e];
                 const std::string eventPath = Index(at + ".events", e);
@@ -203,6 +311,7 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraph::Build(const AnimatorControll
             }
             std::stable_sort(graph->events.begin() + state.firstEvent, graph->events.end(),
                              [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+            AddCurves(*graph, check, authored, at + ".curves");
             graph->states.push_back(std::move(state));
         }
         // States first, so that transitions can name any state of the layer.

@@ -1,7 +1,9 @@
 #pragma once
-// An animator controller checked and flattened for running: names resolved to indices, parameters looked up
-// by hash, every list in one array. Immutable once built and shared by every animator of the controller.
+// An animator controller checked and flattened for running: names resolved to indices (curve targets to
+// their registered fields), parameters looked up by hash, every list in one array. Immutable once built and
+// shared by every animator of the controller.
 #include "engine/anim/AnimatorController.h"
+#include "engine/data/TypeRegistry.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +36,16 @@ public:
         float exitTime;
         bool canTransitionToSelf;
     };
+    // A curve with its target checked: `component` null moves the local position of the object at `path`,
+    // otherwise `field` (a float, or a vector of which `member` is animated) of that component type.
+    struct Curve {
+        std::string path;
+        const TypeInfo* component;
+        const FieldInfo* field;
+        uint32_t member;   // the coordinate: 0 for x (or a plain float), 1 y, 2 z, 3 w
+        uint32_t firstKey; // sorted by time
+        uint32_t keyCount;
+    };
     struct State {
         std::string name;
         int32_t nameHash;
@@ -45,6 +57,8 @@ public:
         uint32_t transitionCount;
         uint32_t firstEvent; // sorted by time
         uint32_t eventCount;
+        uint32_t firstCurve;
+        uint32_t curveCount;
     };
     struct Layer {
         std::string name;
@@ -60,6 +74,8 @@ public:
 
     // The index of the parameter with that hash, or -1.
     int32_t FindParameter(int32_t hash) const;
+    // The curve's value at that time of its clip.
+    float Sample(const Curve& curve, float time) const;
 
     const std::string& ControllerName() const { return controllerName_; }
     std::vector<Parameter> parameters;
@@ -67,6 +83,8 @@ public:
     std::vector<Condition> conditions;
     std::vector<Transition> transitions;
     std::vector<ClipEvent> events;
+    std::vector<Curve> curves;
+    std::vector<CurveKey> keys;
     std::vector<State> states;
     std::vector<Layer> layers;
 

@@ -77,6 +77,9 @@ struct ReferenceOps {
     Object* (*get)(const void* handle);
     // False when the object is not of the field's type (the field is left as it was).
     bool (*set)(void* handle, Object* target);
+    // Like set, for a target known to be of the field's type (a clone's counterpart of what the
+    // template's field holds), without checking it again.
+    void (*assign)(void* handle, Object* target);
 };
 
 // Size, resize and element access of a std::vector field without knowing its element type.

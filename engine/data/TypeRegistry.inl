@@ -77,6 +77,13 @@ FieldInfo Describe() {
             *static_cast<M*>(handle) = M(typed);
             return true;
         };
+        field.reference.assign = [](void* handle, Object* target) {
+            if constexpr (std::is_base_of_v<Object, Target>) {
+                *static_cast<M*>(handle) = M(static_cast<Target*>(target));
+            } else {
+                *static_cast<M*>(handle) = M(dynamic_cast<Target*>(target)); // a cross-cast to the interface
+            }
+        };
     } else if constexpr (IsVector<M>::value) {
         using Element = typename IsVector<M>::Element;
         field.kind = FieldKind::List;

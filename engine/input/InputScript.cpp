@@ -5,9 +5,12 @@
 #include "engine/data/DataError.h"
 #include "engine/data/JsonValue.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/common.hpp>
 #include <limits>
+#include <string_view>
 
 namespace engine {
 
@@ -69,6 +72,87 @@ private:
     const std::string& source_;
 };
 
+// The kinds of input an event names, and the fields each takes besides its timing ("frame" or "time") and
+// its kind. A field that belongs to none of them is refused, so a misspelt one never passes unnoticed.
+struct EventKind {
+    std::string_view name;
+    std::array<std::string_view, 2> fields; // empty where unused
+};
+constexpr EventKind kEventKinds[] = {{"touch", {"action", "position"}},
+                                     {"key", {"down"}},
+                                     {"mouse", {"down", "position"}},
+                                     {"mousePosition", {}},
+                                     {"move", {}},
+                                     {"look", {}},
+                                     {"sprint", {}}};
+constexpr std::string_view kScriptFields[] = {"screen", "touchScreen", "orientation", "events"};
+
+// "a, b and c": the fields a complaint lists as the ones that are taken.
+template <typename Names>
+std::string ListOf(const Names& names) {
+    std::vector<std::string_view> shown;
+    for (const std::string_view name : names) {
+        if (!name.empty()) {
+            shown.push_back(name);
+        }
+    }
+    std::string text;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == shown.size() ? " and " : ", ") + std::string(shown[i]);
+    }
+    return text;
+}
+
+std::string UnknownField(const JsonMember& member) {
+    return "unknown field \"" + Printable(member.key) + "\"";
+}
+
+bool IsTiming(std::string_view key) {
+    return key == "frame" || key == "time";
+}
+
+void RefuseOtherFields(const Reader& read, const Json& entry, const std::string& at, const EventKind& kind) {
+    for (const JsonMember& member : entry.Members()) {
+        const std::string_view key = member.key;
+        const bool ownField =
+            !key.empty() && std::find(kind.fields.begin(), kind.fields.end(), key) != kind.fields.end();
+        const bool taken = IsTiming(key) || key == kind.name || ownField;
+        if (!taken) {
+            const std::array<std::string_view, 4> fields = {"frame or time", kind.name, kind.fields[0],
+                                                            kind.fields[1]};
+            read.Fail(at, UnknownField(member) + "; a " + std::string(kind.name) + " event takes " +
+                              ListOf(fields));
+        }
+    }
+}
+
+// The kind of input an entry names: exactly one.
+const EventKind& KindOf(const Reader& read, const Json& entry, const std::string& at) {
+    const EventKind* kind = nullptr;
+    for (const EventKind& candidate : kEventKinds) {
+        if (entry.Find(candidate.name) != nullptr) {
+            if (kind != nullptr) {
+                read.Fail(at, "holds both \"" + std::string(kind->name) + "\" and \"" +
+                                  std::string(candidate.name) + "\"");
+            }
+            kind = &candidate;
+        }
+    }
+    if (kind != nullptr) {
+        return *kind;
+    }
+    std::vector<std::string_view> kinds;
+    for (const EventKind& candidate : kEventKinds) {
+        kinds.push_back(candidate.name);
+    }
+    for (const JsonMember& member : entry.Members()) {
+        if (!IsTiming(member.key)) {
+            read.Fail(at, UnknownField(member) + "; an event names one input: " + ListOf(kinds));
+        }
+    }
+    read.Fail(at, "names no input (" + ListOf(kinds) + ")");
+}
+
 TouchAction ParseAction(const Reader& read, const Json& value, const std::string& path) {
     const std::string action = read.Text(value, path);
     if (action == "down") {
@@ -88,22 +172,11 @@ TouchAction ParseAction(const Reader& read, const Json& value, const std::string
 
 // The input of one entry: one event, or for a mouse button with a position, the move and then the button.
 std::vector<InputEvent> ParseInput(const Reader& read, const Json& entry, const std::string& at) {
-    const char* const kinds[] = {"touch", "key", "mouse", "mousePosition", "move", "look", "sprint"};
-    const char* kind = nullptr;
-    for (const char* candidate : kinds) {
-        if (entry.Find(candidate) != nullptr) {
-            if (kind != nullptr) {
-                read.Fail(at, std::string("holds both \"") + kind + "\" and \"" + candidate + "\"");
-            }
-            kind = candidate;
-        }
-    }
-    if (kind == nullptr) {
-        read.Fail(at, "names no input (touch, key, mouse, mousePosition, move, look or sprint)");
-    }
-    const std::string field = at + "." + kind;
-    const Json& value = *entry.Find(kind);
-    const std::string_view name(kind);
+    const EventKind& kind = KindOf(read, entry, at);
+    RefuseOtherFields(read, entry, at, kind);
+    const std::string_view name = kind.name;
+    const std::string field = at + "." + std::string(name);
+    const Json& value = *entry.Find(name);
     InputEvent event;
     auto position = [&]() {
         return entry.Find("position") != nullptr ? read.Pair(*entry.Find("position"), at + ".position")
@@ -174,6 +247,12 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
     }
     if (!root.IsObject()) {
         read.Fail("(top)", "expected an object");
+    }
+    for (const JsonMember& member : root.Members()) {
+        if (std::find(std::begin(kScriptFields), std::end(kScriptFields), member.key) ==
+            std::end(kScriptFields)) {
+            read.Fail("(top)", UnknownField(member) + "; a script takes " + ListOf(kScriptFields));
+        }
     }
     InputScript script;
     if (root.Find("screen") != nullptr) {

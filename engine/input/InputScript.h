@@ -1,25 +1,15 @@
 #pragma once
 // Scripted input for headless runs and tests: a JSON file of timed touches, keys, mouse buttons and
-// joystick vectors, played into the input system as if a player had made them.
+// joystick vectors, played into the input system as if a player had made them. docs/input-scripts.md
+// describes the format with a complete example; in short:
 //
-//     {
-//       "screen": [1080, 1920],          optional: the screen size in pixels
-//       "touchScreen": true,             optional: whether a touch screen exists
-//       "orientation": 1,                optional: a fixed screen orientation code, 0 to 5
-//       "events": [
-//         {"frame": 10, "touch": 0, "action": "down", "position": [200, 300]},
-//         {"frame": 12, "touch": 0, "action": "move", "position": [260, 340]},
-//         {"time": 0.5, "touch": 0, "action": "up"},
-//         {"frame": 20, "key": "W", "down": true},
-//         {"frame": 25, "mouse": 0, "down": true, "position": [40, 50]},
-//         {"frame": 26, "mousePosition": [60, 50]},
-//         {"frame": 30, "move": [0, 1]}, {"frame": 30, "look": [5, 0]}, {"frame": 30, "sprint": true}
-//       ]
-//     }
+//     {"screen": [1280, 720],
+//      "events": [{"frame": 10, "touch": 0, "action": "down", "position": [200, 300]},
+//                 {"time": 0.5, "touch": 0, "action": "up", "position": [200, 300]},
+//                 {"frame": 20, "key": "W", "down": true}, {"frame": 30, "move": [0, 1]}]}
 //
 // An event happens in the input phase of the frame with that number (the first frame is 1), or of the
-// first frame whose real time has reached "time" seconds. Touch actions are "down", "move", "up" and
-// "cancel"; "move", "look" and "sprint" go straight to the relay, as a joystick would send them.
+// first frame whose real time has reached "time" seconds. A field the format does not have is refused.
 #include "engine/input/InputSystem.h"
 
 #include <optional>

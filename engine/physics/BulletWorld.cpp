@@ -91,17 +91,6 @@ glm::vec3 AxisVector(int axis) {
     return v;
 }
 
-uint64_t PairKey(int32_t a, int32_t b) {
-    const auto low = static_cast<uint32_t>(std::min(a, b));
-    const auto high = static_cast<uint32_t>(std::max(a, b));
-    return (static_cast<uint64_t>(low) << 32) | high;
-}
-
-bool PairHas(uint64_t key, int32_t id) {
-    const auto target = static_cast<uint32_t>(id);
-    return static_cast<uint32_t>(key >> 32) == target || static_cast<uint32_t>(key) == target;
-}
-
 struct WorldBox {
     glm::vec3 low;
     glm::vec3 high;
@@ -249,7 +238,7 @@ public:
 
 BulletWorld::BulletWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<TriggerDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -296,7 +285,7 @@ PhysicsProxy& BulletWorld::CreateProxy(Collider* collider, RigidBody* body, Tran
     proxy->index = proxies_.size();
     proxies_.push_back(std::move(proxy));
     PhysicsProxy& created = *proxies_.back();
-    Place(created, PoseOf(created.shape, transform));
+    PlaceAtTransform(created);
     return created;
 }
 
@@ -382,8 +371,9 @@ void BulletWorld::RemoveCollider(Collider& collider, bool rebind) {
         return;
     }
     RigidBody* body = proxy->body;
-    ForgetPairs(proxy->colliderId);
+    const int32_t colliderId = proxy->colliderId;
     DestroyProxy(*proxy);
+    dispatcher_->ForgetPairs(colliderId);
     collider.proxy_ = nullptr;
     if (body != nullptr) {
         body->proxy_ = nullptr;
@@ -449,14 +439,14 @@ void BulletWorld::RebuildShape(Collider& collider) {
     proxy->trigger = collider.IsTrigger();
     Configure(*proxy);
     AddToWorld(*proxy);
-    Place(*proxy, PoseOf(proxy->shape, *proxy->transform));
+    PlaceAtTransform(*proxy);
 }
 
 void BulletWorld::Reconfigure(PhysicsProxy& proxy) {
     RemoveFromWorld(proxy);
     if (proxy.collider != nullptr && proxy.trigger != proxy.collider->IsTrigger()) {
         proxy.trigger = proxy.collider->IsTrigger();
-        ForgetPairs(proxy.colliderId);
+        dispatcher_->ForgetPairs(proxy.colliderId);
     }
     Configure(proxy);
     AddToWorld(proxy);
@@ -505,6 +495,10 @@ void BulletWorld::Configure(PhysicsProxy& proxy) {
 void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
     const int group = GroupOf(proxy);
     world_->addRigidBody(proxy.object.get(), group, MaskOf(group));
+    if (IsDynamic(proxy)) {
+        proxy.movingIndex = moving_.size();
+        moving_.push_back(&proxy);
+    }
     if (proxy.collider != nullptr) {
         const WorldBox box = BoxOf(proxy);
         rayGrid_.Insert(proxy, box.low, box.high);
@@ -519,15 +513,16 @@ void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
 
 void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
     rayGrid_.Remove(proxy);
+    // By the place it was listed at: the body may have stopped being dynamic since.
+    if (proxy.movingIndex != PhysicsProxy::kNotMoving) {
+        moving_[proxy.movingIndex] = moving_.back();
+        moving_[proxy.movingIndex]->movingIndex = proxy.movingIndex;
+        moving_.pop_back();
+        proxy.movingIndex = PhysicsProxy::kNotMoving;
+    }
     if (proxy.object != nullptr && proxy.object->isInWorld()) {
         world_->removeRigidBody(proxy.object.get());
     }
-}
-
-void BulletWorld::ForgetPairs(int32_t colliderId) {
-    touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
-                                   [colliderId](uint64_t key) { return PairHas(key, colliderId); }),
-                    touching_.end());
 }
 
 void BulletWorld::SetGravity(const glm::vec3& gravity) {
@@ -551,7 +546,15 @@ void BulletWorld::Place(PhysicsProxy& proxy, const ShapePose& pose) {
     if (proxy.object->isInWorld()) {
         world_->updateSingleAabb(proxy.object.get());
     }
+    proxy.simulatedPose = transform;
     MoveInGrid(proxy);
+}
+
+void BulletWorld::PlaceAtTransform(PhysicsProxy& proxy) {
+    const Transform& transform = *proxy.transform;
+    proxy.writtenPosition = transform.GetPosition();
+    proxy.writtenRotation = transform.GetRotation();
+    Place(proxy, PoseOf(proxy.shape, transform));
 }
 
 void BulletWorld::MoveInGrid(PhysicsProxy& proxy) {
@@ -562,12 +565,17 @@ void BulletWorld::MoveInGrid(PhysicsProxy& proxy) {
 }
 
 void BulletWorld::SyncTransforms() {
-    for (auto& owned : proxies_) {
-        PhysicsProxy& proxy = *owned;
-        Transform& transform = *proxy.transform;
-        if (!transform.hasChanged) {
-            continue;
+    // Two colliders of one object share its transform, so the flags are cleared only once every proxy has
+    // looked at them.
+    changed_.clear();
+    for (const auto& proxy : proxies_) {
+        if (proxy->transform->hasChanged) {
+            changed_.push_back(proxy.get());
         }
+    }
+    for (PhysicsProxy* changed : changed_) {
+        PhysicsProxy& proxy = *changed;
+        const Transform& transform = *proxy.transform;
         if (IsDynamic(proxy) && transform.GetPosition() == proxy.writtenPosition &&
             transform.GetRotation() == proxy.writtenRotation) {
             continue; // only our own write-back
@@ -580,80 +588,42 @@ void BulletWorld::SyncTransforms() {
                 Log::Error(std::string(error.TypeName()) + ": " + error.what());
             }
         }
-        Place(proxy, PoseOf(proxy.shape, transform));
+        PlaceAtTransform(proxy);
     }
-    for (auto& proxy : proxies_) {
+    for (PhysicsProxy* proxy : changed_) {
         proxy->transform->hasChanged = false;
     }
 }
 
 void BulletWorld::Step(float deltaTime) {
-    for (auto& proxy : proxies_) {
-        if (IsDynamic(*proxy)) {
-            RigidBody& body = *proxy->body;
-            proxy->object->setLinearVelocity(
-                ToBullet(body.velocity_ + body.pendingAcceleration_ * deltaTime));
-            proxy->object->setAngularVelocity(ToBullet(body.angularVelocity_));
-            body.pendingAcceleration_ = glm::vec3(0.0f);
-        }
+    for (PhysicsProxy* proxy : moving_) {
+        RigidBody& body = *proxy->body;
+        proxy->object->setLinearVelocity(ToBullet(body.velocity_ + body.pendingAcceleration_ * deltaTime));
+        proxy->object->setAngularVelocity(ToBullet(body.angularVelocity_));
+        body.pendingAcceleration_ = glm::vec3(0.0f);
     }
     world_->stepSimulation(deltaTime, 0);
     WriteBack();
-    CollectTriggerPairs();
+    dispatcher_->CollectNewContacts();
 }
 
 void BulletWorld::WriteBack() {
-    for (auto& owned : proxies_) {
-        PhysicsProxy& proxy = *owned;
-        if (!IsDynamic(proxy)) {
-            continue;
+    for (PhysicsProxy* moving : moving_) {
+        PhysicsProxy& proxy = *moving;
+        btRigidBody& object = *proxy.object;
+        proxy.body->velocity_ = ToGlm(object.getLinearVelocity());
+        proxy.body->angularVelocity_ = ToGlm(object.getAngularVelocity());
+        if (object.getWorldTransform() == proxy.simulatedPose) {
+            continue; // at rest: its object, the ray grid and the next sync have nothing to do
         }
-        const WorldPose pose = PoseOfObject(*proxy.object);
+        proxy.simulatedPose = object.getWorldTransform();
+        const WorldPose pose = PoseOfObject(object);
         Transform& transform = *proxy.transform;
         transform.SetPositionAndRotation(pose.position - pose.rotation * proxy.shape.center, pose.rotation);
         proxy.writtenPosition = transform.GetPosition();
         proxy.writtenRotation = transform.GetRotation();
         MoveInGrid(proxy);
-        proxy.body->velocity_ = ToGlm(proxy.object->getLinearVelocity());
-        proxy.body->angularVelocity_ = ToGlm(proxy.object->getAngularVelocity());
     }
-}
-
-void BulletWorld::CollectTriggerPairs() {
-    newContacts_.clear();
-    currentPairs_.clear();
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
-        const PhysicsProxy& a = ProxyOf(manifold.getBody0());
-        const PhysicsProxy& b = ProxyOf(manifold.getBody1());
-        if (!(a.trigger || b.trigger) || !Collides(a) || !Collides(b)) {
-            continue;
-        }
-        bool touching = false;
-        for (int j = 0, n = manifold.getNumContacts(); j < n && !touching; ++j) {
-            touching = manifold.getContactPoint(j).getDistance() <= 0.0f;
-        }
-        if (touching) {
-            const bool aFirst = a.colliderId < b.colliderId;
-            currentPairs_.push_back(
-                {PairKey(a.colliderId, b.colliderId), aFirst ? &a : &b, aFirst ? &b : &a});
-        }
-    }
-    std::sort(currentPairs_.begin(), currentPairs_.end(),
-              [](const CurrentPair& x, const CurrentPair& y) { return x.key < y.key; });
-    nextTouching_.clear();
-    for (const CurrentPair& pair : currentPairs_) {
-        if (!nextTouching_.empty() && nextTouching_.back() == pair.key) {
-            continue;
-        }
-        nextTouching_.push_back(pair.key);
-        if (!std::binary_search(touching_.begin(), touching_.end(), pair.key)) {
-            newContacts_.push_back(
-                {Handle<Collider>(pair.first->collider), Handle<Collider>(pair.second->collider)});
-        }
-    }
-    touching_.swap(nextTouching_);
 }
 
 // ---------------------------------------------------------------- queries

@@ -6,6 +6,7 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RayGrid.h"
+#include "engine/physics/TriggerDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <memory>
@@ -39,20 +40,18 @@ struct PhysicsProxy {
     size_t index = 0; // place in the world's list
     bool trigger = false;
     bool selfMoved = false; // moved by its own code (a character controller), never by a body
-    // The pose last written back to a dynamic body's object, so that the next sync does not take it for a
-    // teleport.
+    // A dynamic body's object pose that matches the simulation (last written back or taken in), so that the
+    // next sync does not take the write-back for a teleport.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The simulated pose when it was last placed or written back: a step that leaves it so writes nothing.
+    btTransform simulatedPose = btTransform::getIdentity();
+    size_t movingIndex = kNotMoving; // place in the world's list of bodies it writes back
+    static constexpr size_t kNotMoving = static_cast<size_t>(-1);
     ShapeData data;
     std::unique_ptr<btRigidBody> object;
     GridCells cells;       // where the ray grid lists it
     uint64_t rayTrace = 0; // the last ray that tried it
-};
-
-// A new contact between two colliders, at least one a trigger; first has the lower instance id.
-struct TriggerPair {
-    Handle<Collider> first;
-    Handle<Collider> second;
 };
 
 struct SweepHit {
@@ -81,7 +80,7 @@ public:
     void SetGravity(const glm::vec3& gravity);
     void SyncTransforms();
     void Step(float deltaTime);
-    std::vector<TriggerPair>& NewContacts() { return newContacts_; }
+    std::vector<TriggerPair>& NewContacts() { return dispatcher_->NewContacts(); }
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
                  TriggerQuery triggers, RaycastHit& hit) const;
@@ -107,27 +106,20 @@ private:
     void Configure(PhysicsProxy& proxy);
     void AddToWorld(PhysicsProxy& proxy);
     void RemoveFromWorld(PhysicsProxy& proxy);
-    void ForgetPairs(int32_t colliderId);
+    // Places the proxy where its object stands.
+    void PlaceAtTransform(PhysicsProxy& proxy);
     void MoveInGrid(PhysicsProxy& proxy);
     void WriteBack();
-    void CollectTriggerPairs();
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<TriggerDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
 
     std::vector<std::unique_ptr<PhysicsProxy>> proxies_;
-    struct CurrentPair {
-        uint64_t key;
-        const PhysicsProxy* first;
-        const PhysicsProxy* second;
-    };
-    std::vector<CurrentPair> currentPairs_;
-    std::vector<uint64_t> touching_; // keys of the trigger pairs touching after the last step, sorted
-    std::vector<uint64_t> nextTouching_;
-    std::vector<TriggerPair> newContacts_;
+    std::vector<PhysicsProxy*> moving_;  // in the world and simulated by a dynamic body
+    std::vector<PhysicsProxy*> changed_; // a sync's proxies whose objects moved
     RayGrid rayGrid_;
 };
 

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <epoxy/gl.h>
+#include <string_view>
 
 namespace engine {
 
@@ -14,12 +16,58 @@ namespace {
     throw Error(what + ": " + SDL_GetError());
 }
 
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// The display the environment names, for a message: "':1' (DISPLAY)".
+std::string NamedDisplay() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const std::string value = Environment(variable);
+        if (!value.empty()) {
+            named += (named.empty() ? "'" : " or '") + value + "' (" + variable + ")";
+        }
+    }
+    return named.empty() ? "(none: DISPLAY and WAYLAND_DISPLAY are unset)" : named;
+}
+
+[[noreturn]] void ThrowUnreachableDisplay(const std::string& reason) {
+    throw Error(
+        "cannot reach the display " + NamedDisplay() + ": " + reason +
+        "; start its server or name one that runs, or set SDL_VIDEODRIVER=offscreen to draw without one");
+}
+
+// Starts SDL's video on the display the environment names. SDL tries its drivers in turn and, when the
+// named display cannot be reached, ends on one that draws offscreen: a window nobody sees, running for
+// ever. Only a driver asked for by name (SDL_VIDEODRIVER) may draw without a display.
+void StartVideo() {
+    const bool driverChosen = !Environment("SDL_VIDEODRIVER").empty();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (driverChosen) {
+            ThrowSdlError("cannot start SDL's video");
+        }
+        ThrowUnreachableDisplay(SDL_GetError());
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver != nullptr ? driver : "";
+    if (!driverChosen && (name == "offscreen" || name == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ThrowUnreachableDisplay("SDL could not open it and would draw on its '" + std::string(name) +
+                                "' driver, unseen");
+    }
+}
+
 } // namespace
 
+void CheckDisplay() {
+    StartVideo();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 Window::Window(const WindowSettings& settings) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        ThrowSdlError("cannot start SDL's video");
-    }
+    StartVideo();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -66,7 +114,8 @@ void Window::PollEvents(const std::function<void(const SDL_Event&)>& listener) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT ||
-            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) ||
+            (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
             closeRequested_ = true;
         }
         if (listener) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context. It runs with a display (X11,
-// Wayland, Xvfb) and without one through SDL's offscreen driver. Only the windowed run makes one; a
-// headless run never does.
+// Wayland, Xvfb) and without one through SDL's offscreen driver when that is asked for by name
+// (SDL_VIDEODRIVER=offscreen). Only the windowed run makes one; a headless run never does.
 #include "engine/view/RgbaImage.h"
 
 #include <functional>
@@ -20,9 +20,15 @@ struct WindowSettings {
     bool resizable = true;
 };
 
+// Throws Error naming the display when a window could not be shown on it: the display that DISPLAY or
+// WAYLAND_DISPLAY names cannot be reached (SDL would otherwise fall back to drawing where nobody sees it),
+// or none is named and no video driver is chosen. Cheap enough to ask before a long start-up.
+void CheckDisplay();
+
 class Window {
 public:
-    // Throws an error carrying SDL's reason when no window or context can be made.
+    // Throws an error carrying SDL's reason when no window or context can be made, and CheckDisplay's
+    // error when the display cannot be reached.
     explicit Window(const WindowSettings& settings);
     ~Window();
     Window(const Window&) = delete;
@@ -31,7 +37,8 @@ public:
     // The size of the picture in pixels (larger than the window's own size on high-density screens).
     glm::ivec2 DrawableSize() const;
 
-    // Takes every waiting event, hands each to the listener, and notes a request to close.
+    // Takes every waiting event, hands each to the listener, and notes a request to close: the window's
+    // close button, the desktop's quit, or the Escape key.
     void PollEvents(const std::function<void(const SDL_Event&)>& listener);
     bool CloseRequested() const { return closeRequested_; }
 

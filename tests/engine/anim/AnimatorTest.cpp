@@ -1,5 +1,5 @@
 // Animators driven by real headless frames: parameters by name and key, triggers, transitions, state
-// lengths, clip events and what disabling does.
+// lengths, clip events, the curves of clips and what disabling does.
 #include "engine/anim/Animator.h"
 
 #include "engine/EngineTypes.h"
@@ -51,12 +51,23 @@ struct SecondReceiver : engine::Component {
     }
 };
 
+// A component with the kinds of number a curve can drive: a plain float and a coordinate of a vector.
+struct Tinted : engine::Component {
+    float glow = 0.0f;
+    glm::vec4 tint{0.2f, 0.4f, 0.6f, 1.0f};
+    int32_t count = 0;
+    static void Reflect(engine::TypeBuilder<Tinted>& type) {
+        type.Field("glow", &Tinted::glow).Field("tint", &Tinted::tint).Field("count", &Tinted::count);
+    }
+};
+
 void RegisterTestTypes() {
     static const bool registered = [] {
         engine::RegisterEngineTypes();
         auto& registry = engine::TypeRegistry::Instance();
         registry.Register<EventReceiver, engine::Component>("TestEventReceiver", &EventReceiver::Reflect);
         registry.Register<SecondReceiver, engine::Component>("TestSecondReceiver", &SecondReceiver::Reflect);
+        registry.Register<Tinted, engine::Component>("TestTinted", &Tinted::Reflect);
         return true;
     }();
     (void)registered;
@@ -104,6 +115,27 @@ std::unique_ptr<AnimatorController> MakeController() {
     run.transitions = {To("Idle", {{"Speed", AnimatorConditionMode::Less, 1.0f}})};
     layer.states = {State("Death", 2.0f), idle, cast, run};
     layer.anyStateTransitions = {To("Death", {{"Die", AnimatorConditionMode::If, 0.0f}})};
+    controller->layers = {layer};
+    return controller;
+}
+
+engine::AnimationCurve Curve(std::string path, std::string component, std::string property,
+                             std::vector<engine::CurveKey> keys) {
+    return {std::move(path), std::move(component), std::move(property), std::move(keys)};
+}
+
+// One clip of a second that lifts the child "Label" from 0 to 2, fades its tint's alpha out over the second
+// half and lights its glow at once.
+std::unique_ptr<AnimatorController> MakeRiseController() {
+    auto controller = std::make_unique<AnimatorController>();
+    controller->SetName("Rise");
+    engine::AnimatorLayer layer;
+    layer.name = "Base";
+    AnimatorState rise = State("Rise", 1.0f);
+    rise.curves = {Curve("Label", "", "localPosition.y", {{1.0f, 2.0f}, {0.0f, 0.0f}}),
+                   Curve("Label", "TestTinted", "tint.w", {{0.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}),
+                   Curve("Label", "TestTinted", "glow", {{0.0f, 3.0f}})};
+    layer.states = {rise};
     controller->layers = {layer};
     return controller;
 }
@@ -357,6 +389,59 @@ TEST_F(AnimatorTest, DisablingReturnsToTheDefaultsSoARespawnStandsInTheDefaultSt
     EXPECT_EQ(runtime.GetSystem<engine::AnimatorSystem>().Count(), 1u);
 }
 
+TEST_F(AnimatorTest, CurvesMoveAChildAndDriveAFieldAlongTheirKeysAndHoldTheLastAtTheEnd) {
+    const auto rise = MakeRiseController();
+    Animator& animator = Spawn(*rise);
+    engine::SceneObject& label = runtime.CreateObject("Label");
+    label.GetTransform().SetParent(&animator.GetTransform());
+    label.GetTransform().SetLocalPosition({0.5f, 7.0f, -1.0f});
+    Tinted& tinted = label.AddComponent<Tinted>();
+    struct Moment {
+        float advance;
+        float height;
+        float alpha;
+    };
+    // Straight lines between keys given in any order; past the clip's end the last keys hold.
+    const Moment moments[] = {{0.25f, 0.5f, 1.0f}, {0.5f, 1.5f, 0.5f}, {0.5f, 2.0f, 0.0f}};
+    for (const Moment& moment : moments) {
+        animator.Advance(moment.advance);
+        EXPECT_FLOAT_EQ(label.GetTransform().GetLocalPosition().y, moment.height);
+        EXPECT_FLOAT_EQ(tinted.tint.w, moment.alpha);
+    }
+    EXPECT_FLOAT_EQ(label.GetTransform().GetLocalPosition().x, 0.5f) << "only the animated coordinate moves";
+    EXPECT_FLOAT_EQ(label.GetTransform().GetLocalPosition().z, -1.0f);
+    EXPECT_FLOAT_EQ(tinted.tint.x, 0.2f);
+    EXPECT_FLOAT_EQ(tinted.glow, 3.0f) << "a curve of one key holds its value";
+}
+
+TEST_F(AnimatorTest, AnObjectSwitchedOnAgainShowsItsClipsStartBeforeItsFirstUpdate) {
+    const auto rise = MakeRiseController();
+    Animator& animator = Spawn(*rise);
+    engine::SceneObject& label = runtime.CreateObject("Label");
+    label.GetTransform().SetParent(&animator.GetTransform());
+    Tinted& tinted = label.AddComponent<Tinted>();
+    runtime.StepSeconds(2.0);
+    ASSERT_FLOAT_EQ(label.GetTransform().GetLocalPosition().y, 2.0f);
+    ASSERT_FLOAT_EQ(tinted.tint.w, 0.0f);
+
+    animator.GetObject().SetActive(false);
+    animator.GetObject().SetActive(true); // as a pool hands its item out again
+    EXPECT_FLOAT_EQ(label.GetTransform().GetLocalPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(tinted.tint.w, 1.0f);
+}
+
+TEST_F(AnimatorTest, ACurveWithoutItsObjectOrComponentIsReportedOnceAndTheOthersRun) {
+    auto rise = MakeRiseController();
+    rise->layers[0].states[0].curves.push_back(Curve("Label/Missing", "", "localPosition.x", {{0.0f, 1.0f}}));
+    Animator& animator = Spawn(*rise);
+    engine::SceneObject& label = runtime.CreateObject("Label");
+    label.GetTransform().SetParent(&animator.GetTransform()); // no Tinted on it
+    runtime.StepFrames(30);
+    EXPECT_EQ(Errors("animates no object at path 'Label/Missing'"), 1);
+    EXPECT_EQ(Errors("animates no TestTinted on 'Label'"), 2) << "once for each of its two curves";
+    EXPECT_GT(label.GetTransform().GetLocalPosition().y, 0.5f) << "the position curve still runs";
+}
+
 TEST_F(AnimatorTest, AReceiverThatSwitchesTheObjectOffEndsTheUpdateCleanly) {
     struct Switcher : engine::Component {
         void Cast() { GetObject().SetActive(false); }
@@ -432,19 +517,56 @@ TEST_F(AnimatorTest, BrokenControllersAreRejectedNamingTheField) {
              c.layers[0].states[3].name = "Idle";
          }},
     };
-    for (const Case& row : cases) {
-        auto broken = MakeController();
-        row.spoil(*broken);
-        try {
-            broken->Graph();
-            ADD_FAILURE() << "accepted: " << row.expected;
-        } catch (const engine::ArgumentError& error) {
-            EXPECT_NE(
-                std::string(error.what()).find(std::string("AnimatorController 'Hero': ") + row.expected),
-                std::string::npos)
-                << error.what();
+    const Case curveCases[] = {
+        {"layers[0].states[0].curves[0].property: without a component, expected \"localPosition.x\"",
+         [](AnimatorController& c) {
+             c.layers[0].states[0].curves[0].property = "localScale.y";
+         }},
+        {"layers[0].states[0].curves[1].component: no component type named 'Tint'",
+         [](AnimatorController& c) {
+             c.layers[0].states[0].curves[1].component = "Tint";
+         }},
+        {"layers[0].states[0].curves[1].property: TestTinted has no field 'tone'",
+         [](AnimatorController& c) {
+             c.layers[0].states[0].curves[1].property = "tone.w";
+         }},
+        {"layers[0].states[0].curves[1].property: expected a float field or one coordinate",
+         [](AnimatorController& c) {
+             c.layers[0].states[0].curves[1].property = "count";
+         }},
+        {"layers[0].states[0].curves[2].property: expected a float field or one coordinate",
+         [](AnimatorController& c) {
+             c.layers[0].states[0].curves[2].property = "glow.x";
+         }},
+        {"layers[0].states[0].curves[0].keys: a curve needs at least one key",
+         [](AnimatorController& c) {
+             c.layers[0].states[0].curves[0].keys.clear();
+         }},
+        {"layers[0].states[0].curves[1].keys[2].time: must lie within the clip",
+         [](AnimatorController& c) {
+             c.layers[0].states[0].curves[1].keys[2].time = 1.5f;
+         }},
+        {"layers[0].states[0].curves[1].keys[0].value: must be a finite number",
+         [](AnimatorController& c) {
+             c.layers[0].states[0].curves[1].keys[0].value = std::numeric_limits<float>::infinity();
+         }},
+    };
+    auto expectRejected = [](std::unique_ptr<AnimatorController> (*make)(), const std::string& controllerName,
+                             const auto& table) {
+        for (const Case& row : table) {
+            auto broken = make();
+            row.spoil(*broken);
+            try {
+                broken->Graph();
+                ADD_FAILURE() << "accepted: " << row.expected;
+            } catch (const engine::ArgumentError& error) {
+                const std::string expected = "AnimatorController '" + controllerName + "': " + row.expected;
+                EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+            }
         }
-    }
+    };
+    expectRejected(&MakeController, "Hero", cases);
+    expectRejected(&MakeRiseController, "Rise", curveCases);
 
     // An animator with a broken controller says so once and otherwise stands still.
     auto broken = MakeController();

@@ -139,6 +139,149 @@ TEST_F(InstantiateTest, AComponentTemplateGivesItsCounterpart) {
     EXPECT_EQ(clone.buddy.Get(), bolt->GetComponent<Probe>()); // outside the cloned tree: kept
 }
 
+// A record holding a reference, for copies that reach into records and lists.
+struct Pouch {
+    int32_t count = 0;
+    std::string label;
+    engine::Handle<engine::SceneObject> holder;
+    static void Reflect(engine::TypeBuilder<Pouch>& type) {
+        type.Field("count", &Pouch::count).Field("label", &Pouch::label).Field("holder", &Pouch::holder);
+    }
+};
+
+// One serialized field of each kind a component may have, with a run-time field among them.
+class Kit final : public engine::Component {
+public:
+    bool ready = false;
+    int32_t level = 0;
+    float weight = 0.0f;
+    int32_t scratch = 0; // run-time only
+    Mode mode = Mode::Off;
+    glm::vec3 offset{0.0f};
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    std::string title;
+    Pouch main;
+    std::vector<Pouch> spares;
+    std::vector<engine::Handle<engine::Transform>> marks;
+    engine::Handle<engine::Object> anything;
+
+    static void Reflect(engine::TypeBuilder<Kit>& type) {
+        type.Field("ready", &Kit::ready)
+            .Field("level", &Kit::level)
+            .Field("weight", &Kit::weight)
+            .Field("mode", &Kit::mode)
+            .Field("offset", &Kit::offset)
+            .Field("turn", &Kit::turn)
+            .Field("title", &Kit::title)
+            .Field("main", &Kit::main)
+            .Field("spares", &Kit::spares)
+            .Field("marks", &Kit::marks)
+            .Field("anything", &Kit::anything);
+    }
+};
+
+void RegisterKit() {
+    static const bool registered = [] {
+        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+        registry.Register<Pouch>("ClonePouch", &Pouch::Reflect);
+        registry.Register<Kit, engine::Component>("CloneKit", &Kit::Reflect);
+        return true;
+    }();
+    (void)registered;
+}
+
+TEST_F(InstantiateTest, EveryKindOfFieldIsCopiedAndReferencesInRecordsAndListsAreRedirected) {
+    RegisterKit();
+    SceneObject& outside = runtime.CreateObject("Shelf");
+    SceneObject& pack = runtime.CreateObject("Pack");
+    SceneObject& pocket = runtime.CreateObject("Pocket", &pack.GetTransform());
+    Kit& kit = pack.AddComponent<Kit>();
+    Kit& inner = pocket.AddComponent<Kit>();
+    kit.ready = true;
+    kit.level = -7;
+    kit.weight = 2.5f;
+    kit.scratch = 11;
+    kit.mode = Mode::Auto;
+    kit.offset = {1, 2, 3};
+    kit.turn = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    kit.title = std::string(40, 'k'); // longer than any short-string buffer
+    kit.main = {3, "main", &pocket};
+    kit.spares = {{1, "inside", &pack}, {2, "outside", &outside}, {0, "", nullptr}};
+    kit.marks = {&pocket.GetTransform(), &outside.GetTransform(), nullptr};
+    kit.anything = &inner;
+    inner.anything = &kit;
+
+    // Twice: the second clone goes through the plan the first one made.
+    for (int round = 0; round < 2; ++round) {
+        SceneObject& clone = engine::Instantiate(pack);
+        SceneObject& clonePocket = clone.Child(0);
+        const Kit& copy = *clone.GetComponent<Kit>();
+        EXPECT_TRUE(copy.ready);
+        EXPECT_EQ(copy.level, -7);
+        EXPECT_EQ(copy.weight, 2.5f);
+        EXPECT_EQ(copy.scratch, 0);
+        EXPECT_EQ(copy.mode, Mode::Auto);
+        EXPECT_EQ(copy.offset, glm::vec3(1, 2, 3));
+        EXPECT_EQ(copy.turn, kit.turn);
+        EXPECT_EQ(copy.title, kit.title);
+        EXPECT_EQ(copy.main.count, 3);
+        EXPECT_EQ(copy.main.label, "main");
+        EXPECT_EQ(copy.main.holder.Get(), &clonePocket);
+        ASSERT_EQ(copy.spares.size(), 3u);
+        EXPECT_EQ(copy.spares[0].holder.Get(), &clone);
+        EXPECT_EQ(copy.spares[1].label, "outside");
+        EXPECT_EQ(copy.spares[1].holder.Get(), &outside);
+        EXPECT_TRUE(copy.spares[2].holder.IsEmpty());
+        const std::vector<engine::Handle<engine::Transform>> marks{&clonePocket.GetTransform(),
+                                                                   &outside.GetTransform(), nullptr};
+        EXPECT_EQ(copy.marks, marks);
+        EXPECT_EQ(copy.anything.Get(), clonePocket.GetComponent<Kit>());
+        EXPECT_EQ(clonePocket.GetComponent<Kit>()->anything.Get(), &copy);
+    }
+}
+
+// A clone copies the template as it is at the time of the call: the tree, its components and where its
+// references point, after any change since the last clone.
+TEST_F(InstantiateTest, ClonesFollowEveryChangeOfTheirTemplate) {
+    SceneObject& original = runtime.CreateObject("Guard");
+    Probe& probe = original.AddComponent<Probe>();
+    SceneObject& eye = runtime.CreateObject("Eye", &original.GetTransform());
+    probe.target = &eye;
+    EXPECT_EQ(engine::Instantiate(original).GetComponent<Probe>()->target.Get()->GetName(), "Eye");
+
+    probe.target = &original; // pointed elsewhere inside the tree
+    SceneObject& second = engine::Instantiate(original);
+    EXPECT_EQ(second.GetComponent<Probe>()->target.Get(), &second);
+
+    Probe& eyeProbe = eye.AddComponent<Probe>();
+    eyeProbe.hp = 4;
+    SceneObject& lid = runtime.CreateObject("Lid", &eye.GetTransform());
+    probe.buddy = &eyeProbe;
+    probe.target = &lid;
+    SceneObject& third = engine::Instantiate(original);
+    ASSERT_EQ(third.Child(0).ChildCount(), 1u);
+    const Probe* thirdEye = third.Child(0).GetComponent<Probe>();
+    ASSERT_NE(thirdEye, nullptr);
+    EXPECT_EQ(thirdEye->hp, 4);
+    EXPECT_EQ(third.GetComponent<Probe>()->buddy.Get(), thirdEye);
+    EXPECT_EQ(third.GetComponent<Probe>()->target.Get(), &third.Child(0).Child(0));
+
+    // Taken out of the tree, the lid is no longer cloned, and the reference to it now points outside.
+    lid.GetTransform().SetParent(nullptr);
+    runtime.Destroy(eyeProbe);
+    runtime.StepFrame();
+    SceneObject& fourth = engine::Instantiate(original);
+    EXPECT_EQ(fourth.Child(0).ChildCount(), 0u);
+    EXPECT_EQ(fourth.Child(0).GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(fourth.GetComponent<Probe>()->target.Get(), &lid);
+    EXPECT_TRUE(fourth.GetComponent<Probe>()->buddy.IsEmpty());
+
+    // A new component in the place of one destroyed: cloned as the new one is.
+    Probe& replacement = eye.AddComponent<Probe>();
+    replacement.hp = 8;
+    EXPECT_EQ(engine::Instantiate(original).Child(0).GetComponent<Probe>()->hp, 8);
+}
+
 class Unregistered : public engine::Component {};
 
 TEST_F(InstantiateTest, AnUnregisteredComponentRefusesTheCloneAndMakesNothing) {

@@ -1,6 +1,7 @@
 // Input over real headless frames: touch phases, the mouse as a touch, the keyboard, the on-screen controls
 // and the relay they feed, scripted input and SDL's events.
 #include "engine/core/Error.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputRelay.h"
@@ -300,6 +301,19 @@ TEST_F(InputTest, BadScriptsAreRejectedNamingTheField) {
          "bad.json: the key 'frame' is given twice in the object at 'events[0]'"},
         {R"({"events": [{"frame": 1, "key": "W\u0001", "down": true}]})",
          "bad.json: events[0].key: no key named \"W\\x01\""},
+        {R"({"evnts": []})", "bad.json: (top): unknown field \"evnts\"; a script takes screen, touchScreen, "
+                             "orientation and events"},
+        {R"({"events": [{"frame": 1, "tuch": 0, "action": "down", "position": [1, 2]}]})",
+         "bad.json: events[0]: unknown field \"tuch\"; an event names one input: touch, key, mouse, "
+         "mousePosition, move, look and sprint"},
+        {R"({"events": [{"frame": 1, "touch": 0, "action": "down", "positon": [1, 2]}]})",
+         "bad.json: events[0]: unknown field \"positon\"; a touch event takes frame or time, touch, action "
+         "and "
+         "position"},
+        {R"({"events": [{"frame": 1, "key": "W", "down": true, "position": [1, 2]}]})",
+         "bad.json: events[0]: unknown field \"position\"; a key event takes frame or time, key and down"},
+        {R"({"events": [{"frame": 1, "move": [0, 1], "": 1}]})",
+         "bad.json: events[0]: unknown field \"\"; a move event takes frame or time and move"},
         {"{\"events\": [{\"frame\": 1, \"key\": \"W\xff\", \"down\": true}]}",
          "bad.json: malformed JSON: parse error at line 1, column 35: syntax error while parsing value - "
          "invalid string: ill-formed UTF-8 byte; last read: '\"W\\xff'"},
@@ -374,6 +388,39 @@ TEST_F(InputTest, SdlEventsArriveInScreenPixelsFromTheBottomLeft) {
     resize.window.data2 = 800;
     input.HandleSdlEvent(resize);
     EXPECT_EQ(input.Orientation(), engine::ScreenOrientation::Portrait);
+}
+
+// The format's page shows one complete script; it must load and play as the page says.
+TEST(InputScriptDoc, ExampleLoadsAndPlays) {
+    const std::string page = std::string(RUNEWAKE_ASSETS_DIR) + "/../docs/input-scripts.md";
+    const std::string text = engine::FileSystem::ReadAllText(page);
+    const size_t start = text.find("```json\n");
+    ASSERT_NE(start, std::string::npos) << page << " shows no example";
+    const size_t end = text.find("\n```", start);
+    ASSERT_NE(end, std::string::npos);
+    const engine::InputScript script =
+        engine::InputScript::Parse(text.substr(start + 8, end - start - 8), "docs/input-scripts.md");
+    EXPECT_EQ(script.screen, glm::ivec2(1280, 720));
+
+    engine::Log::SetEcho(false);
+    engine::Runtime runtime;
+    engine::SceneObject& player = runtime.CreateObject("Player");
+    const engine::InputRelay& relay = player.AddComponent<engine::InputRelay>();
+    player.AddComponent<engine::PlayerInput>();
+    InputSystem& input = runtime.GetSystem<InputSystem>();
+    input.SetScript(script);
+    runtime.StepFrames(10);
+    EXPECT_EQ(relay.move, glm::vec2(0, 1)) << "walking from frame 10";
+    EXPECT_TRUE(relay.sprint);
+    runtime.StepFrames(300);
+    EXPECT_EQ(relay.move, glm::vec2(0)) << "stopped once five seconds have passed";
+    EXPECT_FALSE(relay.sprint);
+    runtime.StepFrames(10);
+    EXPECT_TRUE(input.GetKey(Key::Space));
+    runtime.StepFrames(21);
+    EXPECT_FALSE(input.GetKey(Key::Space));
+    EXPECT_EQ(input.MousePosition(), glm::vec2(700, 360));
+    EXPECT_FALSE(input.GetMouseButton(1));
 }
 
 } // namespace

@@ -96,6 +96,37 @@ TEST_F(Bodies, MovingTheObjectTeleportsTheBodyAndKeepsItsVelocity) {
     EXPECT_EQ(ball.Velocity(), glm::vec3(0, 0, 1));
 }
 
+TEST_F(Bodies, ABodyAtRestLeavesItsObjectUntouchedWhileAMovingOneWritesItsPose) {
+    RigidBody& resting = Ball("Resting", {0, 0, 0});
+    resting.SetUseGravity(false);
+    RigidBody& moving = Ball("Moving", {10, 0, 0});
+    moving.SetUseGravity(false);
+    moving.SetVelocity({1, 0, 0});
+    Steps(3);
+    PhysicsSystem& physics = runtime.GetSystem<PhysicsSystem>();
+    physics.SyncTransforms(); // clears the flags of what the last step wrote
+    physics.Step(runtime.FixedDeltaTime());
+    EXPECT_FALSE(resting.GetTransform().hasChanged);
+    EXPECT_TRUE(moving.GetTransform().hasChanged);
+    EXPECT_EQ(resting.GetTransform().GetPosition(), glm::vec3(0, 0, 0));
+}
+
+TEST_F(Bodies, ABodyAtRestMovedAwayAndBackStandsWhereItsObjectIs) {
+    // Nothing is written back while the body rests, so the pose the sync compares with must follow every
+    // move by code, or the move back would be taken for the body's own pose and lost.
+    RigidBody& ball = Ball("Ball", {0, 0, 0});
+    ball.SetUseGravity(false);
+    Steps(2);
+    ball.GetTransform().SetPosition({20, 0, 0});
+    Steps(2);
+    ball.GetTransform().SetPosition({0, 0, 0});
+    Steps(2);
+    RaycastHit hit;
+    EXPECT_TRUE(runtime.GetSystem<PhysicsSystem>().Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.0f));
+    EXPECT_EQ(hit.collider.Get(), ball.GetObject().GetComponent<Collider>());
+    EXPECT_EQ(ball.GetTransform().GetPosition(), glm::vec3(0, 0, 0));
+}
+
 TEST_F(Bodies, BodyWithoutColliderStillMovesAndTakesOneWhenAdded) {
     SceneObject& object = Place("Bare", {0, 10, 0});
     auto& body = Add<RigidBody>(object);

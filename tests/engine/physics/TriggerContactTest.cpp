@@ -129,6 +129,64 @@ TEST_F(TriggerContactFlow, ReEnabledColliderEntersAgainWhileStillInside) {
     EXPECT_EQ(log.entered, (std::vector<std::string>{"Zone", "Zone"}));
 }
 
+TEST_F(TriggerContactFlow, SettingsChangedWhileInsideGiveNoSecondEnter) {
+    // Each change below takes the object out of the simulation and puts it back, which makes Bullet forget
+    // the pair's contact; the pair still touches, so it is not a new one.
+    SceneObject& zone = Place("Zone", {0, 0, 0});
+    Add<BoxCollider>(zone).SetIsTrigger(true);
+    SceneObject& visitor = Place("Visitor", {0, 0, 0});
+    Add<SphereCollider>(visitor);
+    auto& body = Add<RigidBody>(visitor);
+    body.SetUseGravity(false);
+    auto& log = Add<ContactRecorder>(visitor);
+    runtime.StepFrames(3);
+    body.SetMass(2.0f);
+    runtime.StepFrames(3);
+    body.SetIsKinematic(true);
+    runtime.StepFrames(3);
+    visitor.GetTransform().SetLocalScale(glm::vec3(1.5f));
+    runtime.StepFrames(3);
+    EXPECT_EQ(log.entered, std::vector<std::string>{"Zone"});
+
+    // Out of it and back in is a new contact.
+    visitor.GetTransform().SetPosition({10, 0, 0});
+    runtime.StepFrames(3);
+    visitor.GetTransform().SetPosition({0, 0, 0});
+    runtime.StepFrames(3);
+    EXPECT_EQ(log.entered, (std::vector<std::string>{"Zone", "Zone"}));
+}
+
+TEST_F(TriggerContactFlow, ContactsBegunInOneStepComeInTheOrderOfTheColliders) {
+    // The visitors come near the zone (boxes overlapping, surfaces apart) in the reverse of the order they
+    // were made in, so Bullet meets their pairs in that order; then all step in at once.
+    SceneObject& zone = Place("Zone", {0, 0, 0});
+    auto& box = Add<BoxCollider>(zone);
+    box.SetSize({1, 1, 10});
+    box.SetIsTrigger(true);
+    auto& log = Add<ContactRecorder>(zone);
+    std::vector<SceneObject*> visitors;
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& visitor = Place("Visitor" + std::to_string(i), {20.0f + 3.0f * i, 0, 0});
+        Add<SphereCollider>(visitor).SetRadius(0.2f);
+        visitors.push_back(&visitor);
+    }
+    auto z = [](int i) {
+        return -3.0f + 1.5f * i;
+    };
+    Steps(1);
+    for (int i = 4; i >= 0; --i) {
+        visitors[i]->GetTransform().SetPosition({0.73f, 0, z(i)});
+        Steps(1);
+    }
+    EXPECT_TRUE(log.entered.empty());
+    for (int i = 0; i < 5; ++i) {
+        visitors[i]->GetTransform().SetPosition({0.3f, 0, z(i)});
+    }
+    Steps(1);
+    EXPECT_EQ(log.entered,
+              (std::vector<std::string>{"Visitor0", "Visitor1", "Visitor2", "Visitor3", "Visitor4"}));
+}
+
 TEST_F(TriggerContactFlow, ListenerMayMoveReparentAndDestroyObjects) {
     SceneObject& zone = Place("Zone", {0, 0, 0});
     Add<BoxCollider>(zone).SetIsTrigger(true);

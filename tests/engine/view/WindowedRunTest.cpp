@@ -3,7 +3,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/view/Window.h"
 
+#include <SDL2/SDL.h>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -50,6 +52,19 @@ TEST(WindowedRunTest, ScreenshotThatCannotBeTakenIsAFailure) {
     tooShort.seconds = 0.1;
     tooShort.screenshotPath = ::testing::TempDir() + "never.png";
     EXPECT_EQ(RunWindowed(runtime, tooShort), 1);
+}
+
+TEST(WindowedRunTest, EscapeClosesTheWindow) {
+    Runtime runtime;
+    // A window of the test's own keeps SDL's events running, so that the key waits in the queue for the run.
+    const Window held(WindowSettings{"held", {16, 16}, false, false});
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&escape), 1) << SDL_GetError();
+    EXPECT_EQ(RunWindowed(runtime, Options(50)), 0);
+    EXPECT_EQ(runtime.FrameCount(), 0) << "closed at the first look at the events";
 }
 
 TEST(WindowedRunTest, FramesArePacedToTheTargetFrameRate) {

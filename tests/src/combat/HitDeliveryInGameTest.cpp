@@ -1,5 +1,6 @@
 // The shipped gameplay scene, headless: a basic shot released at a monster flies to it, strikes it once,
-// takes the rolled amount off its health, shows that amount above it and shakes the camera, which settles.
+// takes the rolled amount off its health, shows that amount above it rising and fading, and shakes the
+// camera, which settles.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
@@ -53,7 +54,7 @@ protected:
     engine::SceneObject* player = nullptr;
 };
 
-TEST_F(HitsInGame, ABasicShotStrikesTheTargetOnceShowsItsAmountAboveItAndShakesTheCamera) {
+TEST_F(HitsInGame, ABasicShotStrikesTheTargetOnceShowsItsAmountRisingAboveItAndShakesTheCamera) {
     ASSERT_NE(player, nullptr);
     const engine::SceneObject* prefab = engine::AssetDatabase::Current().FindPrefab("Goblin");
     ASSERT_NE(prefab, nullptr);
@@ -104,10 +105,19 @@ TEST_F(HitsInGame, ABasicShotStrikesTheTargetOnceShowsItsAmountAboveItAndShakesT
     const glm::vec3 struck = goblin.GetTransform().GetPosition();
     EXPECT_LE(std::abs(placed.x - struck.x), 0.5f);
     EXPECT_LE(std::abs(placed.z - struck.z), 0.5f);
-    EXPECT_GT(label->GetTransform().GetPosition().y, struck.y + 1.5f) << "shown above the monster";
+    const float shownAt = label->GetTransform().GetPosition().y;
+    EXPECT_GT(shownAt, struck.y + 1.5f) << "shown above the monster";
     EXPECT_GT(view.RunningImpulses(), 0u);
     runtime.StepFrame();
     EXPECT_GT(glm::length(view.ImpulseOffset()), 0.0f) << "the camera shakes";
+    // The template's animator plays its rise: up while it stands, fading out before it goes back.
+    runtime.StepFrames(20);
+    const float risen = label->GetTransform().GetPosition().y;
+    EXPECT_GT(risen, shownAt + 0.3f) << "the number rises";
+    EXPECT_FLOAT_EQ(label->color.w, 1.0f) << "fully shown at first";
+    runtime.StepFrames(20);
+    EXPECT_GT(label->GetTransform().GetPosition().y, risen);
+    EXPECT_LT(label->color.w, 0.7f) << "and fades near its end";
 
     runtime.StepSeconds(1.0);
     EXPECT_EQ(view.RunningImpulses(), 0u);

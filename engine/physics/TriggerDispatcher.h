@@ -1,0 +1,73 @@
+#pragma once
+// Bullet's collision dispatcher, keeping aside the contact manifolds of the pairs that have a trigger in
+// them, so that a step looks for new trigger contacts among those alone and does bookkeeping only for the
+// pairs whose touching began or ended. Internal to the physics module.
+#include "engine/core/Handle.h"
+
+#include <btBulletCollisionCommon.h>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Collider;
+}
+
+namespace engine::detail {
+
+struct PhysicsProxy;
+
+// A new contact between two colliders, at least one a trigger; first has the lower instance id.
+struct TriggerPair {
+    Handle<Collider> first;
+    Handle<Collider> second;
+};
+
+class TriggerDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* body0,
+                                         const btCollisionObject* body1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+
+    // After a step: the pairs that began touching in it (a point at or inside the surface) and did not touch
+    // before, in the order of their ids.
+    void CollectNewContacts();
+    std::vector<TriggerPair>& NewContacts() { return newContacts_; }
+    // Forgets whether the collider touches anything, so that it enters anew where it still touches. Call it
+    // once the collider's object is out of the world.
+    void ForgetPairs(int32_t colliderId);
+
+private:
+    struct Watched {
+        btPersistentManifold* manifold;
+        const PhysicsProxy* first; // the lower id
+        const PhysicsProxy* second;
+        uint64_t key;
+        bool touching;
+    };
+    // A pair touching after the last collection, with the number of its manifolds that touch. A pair whose
+    // objects were taken out of the world and put back at once (a setting changed) loses its manifold
+    // without ceasing to touch: its count falls only at the next collection, after the new one has counted.
+    struct Touch {
+        uint64_t key;
+        int manifolds;
+    };
+    struct Entered {
+        uint64_t key;
+        const PhysicsProxy* first;
+        const PhysicsProxy* second;
+    };
+
+    size_t WatchedIndexOf(const btPersistentManifold* manifold) const;
+    // Returns the count after the change.
+    int CountTouch(uint64_t key, int change);
+
+    std::vector<Watched> watched_;
+    std::vector<Touch> touching_;  // sorted by key
+    std::vector<uint64_t> lapsed_; // keys of touching manifolds released since the last collection
+    std::vector<Entered> entered_;
+    std::vector<TriggerPair> newContacts_;
+};
+
+} // namespace engine::detail
