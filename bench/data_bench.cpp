@@ -194,11 +194,12 @@ engine::ProjectSources ClonePrefabSources() {
 // (outside the timing), so that the runtime's tables stay the same size.
 class CloneBench {
 public:
-    CloneBench() {
+    explicit CloneBench(const engine::ProjectSources& sources = ClonePrefabSources(),
+                        const char* prefab = "Bolt") {
         RegisterBenchTypes();
-        engine::ProjectLoader::Load(runtime_, ClonePrefabSources());
+        engine::ProjectLoader::Load(runtime_, sources);
         runtime_.LoadSceneNow(0);
-        prefab_ = runtime_.GetSystem<engine::AssetDatabase>().FindPrefab("Bolt");
+        prefab_ = runtime_.GetSystem<engine::AssetDatabase>().FindPrefab(prefab);
         stats_ = runtime_.GetSystem<engine::AssetDatabase>().Find<BenchStats>("Stats");
         pool_ = &runtime_.CreateObject("Pool");
     }
@@ -237,6 +238,44 @@ void BM_CloneEngine(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CloneEngine)->Unit(benchmark::kMicrosecond);
+
+// The same 20 objects and 40 parts, three of the branches placed as instances of a branch prefab, each with
+// its overrides: a name, a position, and a leaf's fields with a link out of the instance to the tree's root.
+engine::ProjectSources NestedPrefabSources() {
+    std::string leaves;
+    for (int l = 0; l < 4; ++l) {
+        const std::string leaf = "Leaf" + std::to_string(l);
+        leaves += (l > 0 ? ", " : "") + Node(leaf, "Branch/" + leaf, "Branch", "Stats", "");
+    }
+    std::string branches;
+    for (int b = 0; b < 3; ++b) {
+        branches += R"({"prefab": "Branch", "name": "Branch)" + std::to_string(b) +
+                    R"(", "transform": {"position": {"x": )" + std::to_string(b) +
+                    R"(, "y": 0, "z": 0}}, "overrides": [{"object": "Leaf1", "component": "BenchPart", )" +
+                    R"("fields": {"hp": 7, "root": {"object": "Tree"}}}]}, )";
+    }
+    std::string lastLeaves;
+    for (int l = 0; l < 3; ++l) {
+        const std::string leaf = "Leaf" + std::to_string(l);
+        lastLeaves += (l > 0 ? ", " : "") + Node(leaf, "Tree/Branch3/" + leaf, "Tree/Branch3", "Stats", "");
+    }
+    branches += Node("Branch3", "Tree/Branch3", "Tree", "Stats", lastLeaves);
+    engine::ProjectSources sources = ClonePrefabSources();
+    sources.prefabs.push_back(
+        {"Branch.prefab.json", Node("Branch", "Branch/Leaf0", "Branch", "Stats", leaves)});
+    sources.prefabs.push_back({"Tree.prefab.json", Node("Tree", "Tree/Branch0", "Tree", "Stats", branches)});
+    return sources;
+}
+
+// Instances are resolved when the files are read, so a nested prefab clones at the cost of a flat one
+// (BM_CloneEngine).
+void BM_InstantiateNestedPrefab(benchmark::State& state) {
+    CloneBench bench(NestedPrefabSources(), "Tree");
+    bench.Run(state, [&](engine::Transform& pool) -> engine::SceneObject& {
+        return engine::Instantiate(bench.Prefab(), &pool);
+    });
+}
+BENCHMARK(BM_InstantiateNestedPrefab)->Unit(benchmark::kMicrosecond);
 
 // The prefab's tree as hand-written code builds it through the engine's API: the same 20 objects, 40 parts,
 // field values and inner references, filled inside one activation batch as a clone is.

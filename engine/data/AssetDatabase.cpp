@@ -18,4 +18,13 @@ const SceneObject* AssetDatabase::FindPrefab(std::string_view name) const {
     return found == names_.prefabs.end() ? nullptr : found->second.live.Get();
 }
 
+const std::string* AssetDatabase::PrefabNameOf(const SceneObject& object) const {
+    for (const auto& [name, prefab] : names_.prefabs) {
+        if (prefab.live.Get() == &object) {
+            return &name;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace engine

@@ -50,6 +50,8 @@ public:
     }
     // The root of the prefab of that name, or null. Clone it with Instantiate; never change it.
     const SceneObject* FindPrefab(std::string_view name) const;
+    // The name of the prefab whose root `object` is, or null (its root may be named otherwise).
+    const std::string* PrefabNameOf(const SceneObject& object) const;
 
     // A new asset made at run time, owned here for the rest of the run; it has no file and no name.
     template <typename T>

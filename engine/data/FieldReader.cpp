@@ -338,6 +338,13 @@ uint32_t ReadPolicy::ReadLayerNames(const JsonValue& names, FieldPath& path) {
     path.Fail("a layer mask is a number here; layer names are read from project files only");
 }
 
+const std::string& TextOf(const JsonValue& value, std::string_view what, FieldPath& path) {
+    if (!value.IsString()) {
+        path.Fail("expected " + std::string(what) + " as text, got " + value.Describe());
+    }
+    return value.Text();
+}
+
 void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed,
                std::string_view what, FieldPath& path) {
     const std::vector<JsonMember>& members = object.Members();

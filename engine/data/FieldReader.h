@@ -69,6 +69,9 @@ void ReadFields(const JsonValue& object, const TypeInfo& type, void* owner, Read
 void ReadValue(const JsonValue& value, const FieldInfo& field, void* target, ReadPolicy& policy,
                FieldPath& path);
 
+// The text of `value`, or a failure saying what text was expected there (`what`: "the asset's name").
+const std::string& TextOf(const JsonValue& value, std::string_view what, FieldPath& path);
+
 // Refuses a key of `object` that is not among `allowed`, or one given twice; `what` names the object.
 void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed,
                std::string_view what, FieldPath& path);

@@ -26,14 +26,16 @@ void WriteFileReference(JsonWriter& writer, const Object& target) {
     const auto* component = dynamic_cast<const Component*>(&target);
     const Object* object = component != nullptr ? &component->GetObject() : &target;
     const bool asset = dynamic_cast<const DataAsset*>(&target) != nullptr;
-    const bool prefab = !asset && database.FindPrefab(object->GetName()) == object;
-    if ((asset && database.Find(target.GetName()) != &target) || (!asset && !prefab)) {
+    // A prefab by its file's name, which its root need not carry.
+    const auto* root = dynamic_cast<const SceneObject*>(object);
+    const std::string* prefab = !asset && root != nullptr ? database.PrefabNameOf(*root) : nullptr;
+    if ((asset && database.Find(target.GetName()) != &target) || (!asset && prefab == nullptr)) {
         throw ArgumentError("'" + Printable(target.GetName()) +
                             "' has no name in the project's files: only its data assets and prefabs do");
     }
     writer.BeginObject();
     writer.Key(asset ? "asset" : "prefab");
-    writer.String(object->GetName());
+    writer.String(asset ? target.GetName() : *prefab);
     if (component != nullptr) {
         const TypeInfo* type = TypeRegistry::Instance().TypeOf(*component);
         writer.Key("component");

@@ -14,13 +14,6 @@ namespace engine {
 
 namespace {
 
-const std::string& TextOf(const JsonValue& value, const char* what, FieldPath& path) {
-    if (!value.IsString()) {
-        path.Fail(std::string("expected ") + what + " as text, got " + value.Describe());
-    }
-    return value.Text();
-}
-
 // An unregistered type (an interface) by its C++ name, without namespaces: "IDamageable".
 std::string ReadableTypeName(std::type_index type) {
     int status = 0;
@@ -114,7 +107,7 @@ FileReferencePolicy::Target FileReferencePolicy::Resolve(const JsonValue& value,
         if (node == ObjectTemplate::kAmbiguous) {
             path.Fail("the path '" + Printable(named) + "' is ambiguous: siblings on it share a name");
         }
-        SceneObject* live = live_ != nullptr ? (*live_)[static_cast<size_t>(node)] : nullptr;
+        SceneObject* live = live_ != nullptr ? (*live_)[offset_ + static_cast<size_t>(node)] : nullptr;
         target = ResolveInTree(*local_, node, live, component, wanted, path);
     }
     if (!wanted.Accepts(*target.type)) {

@@ -37,10 +37,11 @@ struct ProjectNames {
 class FileReferencePolicy final : public ReadPolicy {
 public:
     // `local` is the file's own object tree (null for a data asset file) and `live` the objects built from
-    // it (null while checking).
+    // the tree that holds it (null while checking), where its objects start at `offset` (past the objects
+    // placed before it, when the file is a prefab placed as an instance).
     FileReferencePolicy(const ProjectNames& names, const ObjectTemplate* local,
-                        const std::vector<SceneObject*>* live)
-        : names_(names), local_(local), live_(live) {}
+                        const std::vector<SceneObject*>* live, size_t offset = 0)
+        : names_(names), local_(local), live_(live), offset_(offset) {}
 
     bool Strict() const override { return true; }
     void ReadReference(const JsonValue& value, const FieldInfo& field, void* target,
@@ -70,6 +71,7 @@ private:
     const ProjectNames& names_;
     const ObjectTemplate* local_;
     const std::vector<SceneObject*>* live_;
+    size_t offset_;
 };
 
 } // namespace engine

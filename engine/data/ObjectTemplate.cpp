@@ -5,6 +5,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FileReferencePolicy.h"
+#include "engine/data/PrefabInstance.h"
 #include "engine/data/SettingsCheck.h"
 
 #include <cmath>
@@ -78,7 +79,29 @@ void ReadTransform(const JsonValue& value, TemplateNode& node, FieldPath& path) 
     }
 }
 
-void ReadComponent(const JsonValue& value, TemplateComponent& component, FieldPath& path) {
+} // namespace
+
+bool detail::ReadObjectSetting(const JsonMember& member, TemplateNode& node, FieldPath& path) {
+    if (member.key == "tag") {
+        node.tag = ReadPlain<std::string>(member.value, path);
+    } else if (member.key == "layer") {
+        node.layer = ReadPlain<int32_t>(member.value, path);
+        if (node.layer < 0 || node.layer > 31) {
+            path.Fail("layer " + std::to_string(node.layer) + " is outside 0..31");
+        }
+    } else if (member.key == "active") {
+        node.active = ReadPlain<bool>(member.value, path);
+    } else if (member.key == "transform") {
+        ReadTransform(member.value, node, path);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+TemplateComponent detail::ReadComponent(const JsonValue& value, const ObjectTemplate& file, FieldPath& path) {
+    TemplateComponent component;
+    component.declaredIn = &file;
     if (!value.IsObject()) {
         path.Fail(std::string("expected a component, got ") + value.Describe());
     }
@@ -109,18 +132,18 @@ void ReadComponent(const JsonValue& value, TemplateComponent& component, FieldPa
             if (!member.value.IsObject()) {
                 path.Fail(std::string("expected an object of fields, got ") + member.value.Describe());
             }
-            component.fields = &member.value;
+            component.layers.push_back({&member.value, &file, 0});
         }
         path.Pop();
     }
+    return component;
 }
-
-} // namespace
 
 ObjectTemplate::ObjectTemplate(std::string source, JsonValue document)
     : source_(std::move(source)), document_(std::move(document)) {}
 
 std::unique_ptr<ObjectTemplate> ObjectTemplate::ReadScene(std::string source, JsonValue document,
+                                                          PrefabLookup& prefabs,
                                                           std::vector<std::string>& problems) {
     std::unique_ptr<ObjectTemplate> scene(new ObjectTemplate(std::move(source), std::move(document)));
     const JsonValue& root = scene->document_;
@@ -135,23 +158,29 @@ std::unique_ptr<ObjectTemplate> ObjectTemplate::ReadScene(std::string source, Js
         }
     }
     for (size_t i = 0; i < objects->Items().size(); ++i) {
-        scene->ReadObject(objects->Items()[i], -1, "", "objects[" + std::to_string(i) + "]", problems);
+        scene->ReadObject(objects->Items()[i], -1, "", "objects[" + std::to_string(i) + "]", prefabs,
+                          problems);
     }
     return scene;
 }
 
 std::unique_ptr<ObjectTemplate> ObjectTemplate::ReadPrefab(std::string source, const std::string& name,
-                                                           JsonValue document,
+                                                           JsonValue document, PrefabLookup& prefabs,
                                                            std::vector<std::string>& problems) {
     std::unique_ptr<ObjectTemplate> prefab(new ObjectTemplate(std::move(source), std::move(document)));
-    prefab->ReadObject(prefab->document_, -1, name, "the prefab's root", problems);
+    prefab->ReadObject(prefab->document_, -1, name, "the prefab's root", prefabs, problems);
     return prefab;
 }
 
 void ObjectTemplate::ReadObject(const JsonValue& value, int parent, const std::string& defaultName,
-                                const std::string& where, std::vector<std::string>& problems) {
+                                const std::string& where, PrefabLookup& prefabs,
+                                std::vector<std::string>& problems) {
     if (!value.IsObject()) {
         problems.push_back(source_ + ": " + where + ": expected an object, got " + value.Describe());
+        return;
+    }
+    if (value.Find("prefab") != nullptr) {
+        PrefabInstance::Read(*this, value, parent, defaultName, where, prefabs, problems);
         return;
     }
     TemplateNode node;
@@ -166,45 +195,21 @@ void ObjectTemplate::ReadObject(const JsonValue& value, int parent, const std::s
     }
     node.parent = parent;
     node.path = parent >= 0 ? nodes_[static_cast<size_t>(parent)].path + "/" + node.name : node.name;
-    const int index = static_cast<int>(nodes_.size());
-    const auto [slot, added] = byPath_.emplace(node.path, index);
-    if (!added) {
-        slot->second = kAmbiguous;
-    }
 
     FieldPath path(source_, node.path);
     const JsonValue* children = nullptr;
-    const std::vector<JsonMember>& members = value.Members();
-    for (size_t i = 0; i < members.size(); ++i) {
-        const JsonMember& member = members[i];
+    for (const JsonMember& member : value.Members()) {
         path.Push(member.key);
         try {
-            for (size_t k = 0; k < i; ++k) {
-                if (members[k].key == member.key) {
-                    path.Fail("the key is given twice");
-                }
-            }
-            if (member.key == "tag") {
-                node.tag = ReadPlain<std::string>(member.value, path);
-            } else if (member.key == "layer") {
-                node.layer = ReadPlain<int32_t>(member.value, path);
-                if (node.layer < 0 || node.layer > 31) {
-                    path.Fail("layer " + std::to_string(node.layer) + " is outside 0..31");
-                }
-            } else if (member.key == "active") {
-                node.active = ReadPlain<bool>(member.value, path);
-            } else if (member.key == "transform") {
-                ReadTransform(member.value, node, path);
-            } else if (member.key == "components") {
+            if (member.key == "components") {
                 if (!member.value.IsArray()) {
                     path.Fail(std::string("expected a list of components, got ") + member.value.Describe());
                 }
                 for (size_t c = 0; c < member.value.Items().size(); ++c) {
                     path.Push(c);
                     try {
-                        TemplateComponent component;
-                        ReadComponent(member.value.Items()[c], component, path);
-                        node.components.push_back(component);
+                        node.components.push_back(
+                            detail::ReadComponent(member.value.Items()[c], *this, path));
                     } catch (const DataError& error) {
                         problems.push_back(error.what());
                     }
@@ -215,23 +220,34 @@ void ObjectTemplate::ReadObject(const JsonValue& value, int parent, const std::s
                     path.Fail(std::string("expected a list of objects, got ") + member.value.Describe());
                 }
                 children = &member.value;
-            } else if (member.key != "name") {
-                path.Fail("unknown key (expected name, tag, layer, active, transform, components, children)");
+            } else if (member.key != "name" && !detail::ReadObjectSetting(member, node, path)) {
+                path.Fail("unknown key (expected name, tag, layer, active, transform, components, children, "
+                          "or prefab for an instance)");
             }
         } catch (const DataError& error) {
             problems.push_back(error.what());
         }
         path.Truncate(0);
     }
-    nodes_.push_back(std::move(node));
+    const int index = AddNode(std::move(node));
 
     if (children != nullptr) {
         for (size_t i = 0; i < children->Items().size(); ++i) {
-            const std::string childWhere =
-                "child " + std::to_string(i) + " of '" + Printable(nodes_.back().path) + "'";
-            ReadObject(children->Items()[i], index, "", childWhere, problems);
+            const std::string childWhere = "child " + std::to_string(i) + " of '" +
+                                           Printable(nodes_[static_cast<size_t>(index)].path) + "'";
+            ReadObject(children->Items()[i], index, "", childWhere, prefabs, problems);
         }
     }
+}
+
+int ObjectTemplate::AddNode(TemplateNode node) {
+    const int index = static_cast<int>(nodes_.size());
+    const auto [slot, added] = byPath_.emplace(node.path, index);
+    if (!added) {
+        slot->second = kAmbiguous;
+    }
+    nodes_.push_back(std::move(node));
+    return index;
 }
 
 int ObjectTemplate::FindNode(const std::string& path) const {
@@ -240,11 +256,23 @@ int ObjectTemplate::FindNode(const std::string& path) const {
 }
 
 void ObjectTemplate::CheckFields(const ProjectNames& names, std::vector<std::string>& problems) const {
-    FileReferencePolicy policy(names, this, nullptr);
     for (const TemplateNode& node : nodes_) {
         for (const TemplateComponent& component : node.components) {
+            const std::unique_ptr<Object> scratch = component.type->create();
             FieldPath path(source_, node.path, component.type->name);
-            CheckFieldsAndSettings(component.fields, *component.type, {}, policy, path, problems);
+            bool touched = component.declaredIn == this;
+            std::vector<std::string> theirs; // reported by the check of the file that gives them
+            const size_t before = problems.size();
+            for (const FieldLayer& layer : component.layers) {
+                const bool mine = layer.file == this;
+                touched = touched || mine;
+                FileReferencePolicy policy(names, layer.file, nullptr);
+                ReadFields(*layer.fields, *component.type, scratch.get(), policy, path,
+                           mine ? &problems : &theirs);
+            }
+            if (touched && problems.size() == before && theirs.empty()) {
+                CheckSettings(*component.type, *scratch, path, problems);
+            }
         }
     }
 }
@@ -279,16 +307,16 @@ std::vector<SceneObject*> ObjectTemplate::CreateObjects(Runtime& runtime, Transf
 }
 
 void ObjectTemplate::FillFields(const std::vector<SceneObject*>& objects, const ProjectNames& names) const {
-    FileReferencePolicy policy(names, this, &objects);
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const TemplateNode& node = nodes_[i];
         const auto& live = objects[i]->Components();
         for (size_t c = 0; c < node.components.size(); ++c) {
             const TemplateComponent& component = node.components[c];
-            if (component.fields != nullptr) {
-                FieldPath path(source_, node.path, component.type->name);
-                Object* owner = live[c + 1].get();
-                ReadFields(*component.fields, *component.type, owner, policy, path);
+            Object* owner = live[c + 1].get();
+            for (const FieldLayer& layer : component.layers) {
+                FieldPath path(layer.file->Source(), node.path, component.type->name);
+                FileReferencePolicy policy(names, layer.file, &objects, layer.offset);
+                ReadFields(*layer.fields, *component.type, owner, policy, path);
             }
         }
     }

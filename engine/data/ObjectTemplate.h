@@ -10,6 +10,11 @@
 //                                 or "euler": {"x":0,"y":90,"z":0}, "scale": {"x":1,"y":1,"z":1}},
 //                   "components": [{"type": "Monster", "enabled": true, "fields": {...}}, ...],
 //                   "children": [<object>, ...]}
+//     or an instance of a prefab, with its overrides (see PrefabInstance):
+//                  {"prefab": "SpellButton", "name": ..., "overrides": [...], "components": [...], ...}
+//
+// Instances are resolved as the file is read: their objects join the tree as if written out in place, so
+// a scene built from it, or a prefab cloned from it, costs what the same tree written flat would.
 #include "engine/data/JsonValue.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -25,12 +30,26 @@ namespace engine {
 class Runtime;
 class SceneObject;
 class Transform;
+class FieldPath;
+class ObjectTemplate;
+class PrefabLookup;
 struct ProjectNames;
+
+// One file's say on a component's fields. The fields are read against that file's own tree, whose nodes
+// start at `offset` in the tree that holds the component (past the objects placed before an instance).
+struct FieldLayer {
+    const JsonValue* fields = nullptr;
+    const ObjectTemplate* file = nullptr;
+    size_t offset = 0;
+};
 
 struct TemplateComponent {
     const TypeInfo* type = nullptr;
     bool enabled = true;
-    const JsonValue* fields = nullptr; // null when the file gives none
+    const ObjectTemplate* declaredIn = nullptr; // the file that placed the component
+    // Read in order: the declaring file's fields, then the overrides of each instance around it, the
+    // outermost last. Empty when no file gives a field.
+    std::vector<FieldLayer> layers;
 };
 
 struct TemplateNode {
@@ -52,10 +71,13 @@ public:
     static constexpr int kAmbiguous = -2;
 
     // Problems with the tree's shape go to `problems`; a template comes back whenever the text is a tree.
+    // `prefabs` gives the trees of the prefabs that the file places instances of.
     static std::unique_ptr<ObjectTemplate> ReadScene(std::string source, JsonValue document,
+                                                     PrefabLookup& prefabs,
                                                      std::vector<std::string>& problems);
     static std::unique_ptr<ObjectTemplate> ReadPrefab(std::string source, const std::string& name,
-                                                      JsonValue document, std::vector<std::string>& problems);
+                                                      JsonValue document, PrefabLookup& prefabs,
+                                                      std::vector<std::string>& problems);
 
     const std::string& Source() const { return source_; }
     const std::vector<TemplateNode>& Nodes() const { return nodes_; }
@@ -63,7 +85,9 @@ public:
     // name on the way.
     int FindNode(const std::string& path) const;
 
-    // Checks every component's fields against the project's names.
+    // Checks every component's fields against the project's names. Fields that other files give (a placed
+    // prefab's own) are their files' to report; they are read here only to check the settings they make
+    // together with this file's overrides.
     void CheckFields(const ProjectNames& names, std::vector<std::string>& problems) const;
     // Creates the objects and their components, roots under `parent` (or in the active scene). Open an
     // activation batch around this and FillFields, so that no creation step sees a field unread.
@@ -71,14 +95,26 @@ public:
     void FillFields(const std::vector<SceneObject*>& objects, const ProjectNames& names) const;
 
 private:
+    friend class PrefabInstance;
+
     ObjectTemplate(std::string source, JsonValue document);
     void ReadObject(const JsonValue& value, int parent, const std::string& defaultName,
-                    const std::string& where, std::vector<std::string>& problems);
+                    const std::string& where, PrefabLookup& prefabs, std::vector<std::string>& problems);
+    // Appends a node (its parent already in the tree) and indexes its path; returns its index.
+    int AddNode(TemplateNode node);
 
     std::string source_;
     JsonValue document_; // the components' fields point into it
     std::vector<TemplateNode> nodes_;
     std::unordered_map<std::string, int> byPath_;
 };
+
+namespace detail {
+// The settings an object entry and an override share: "tag", "layer", "active" and "transform" (whose
+// parts replace only what they name). False for any other key.
+bool ReadObjectSetting(const JsonMember& member, TemplateNode& node, FieldPath& path);
+// A component entry: {"type", "enabled", "fields"}, declared by `file`.
+TemplateComponent ReadComponent(const JsonValue& value, const ObjectTemplate& file, FieldPath& path);
+} // namespace detail
 
 } // namespace engine

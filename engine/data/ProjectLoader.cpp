@@ -6,12 +6,14 @@
 #include "engine/data/FieldReader.h"
 #include "engine/data/FileReferencePolicy.h"
 #include "engine/data/ObjectTemplate.h"
+#include "engine/data/PrefabInstance.h"
 #include "engine/data/SettingsCheck.h"
 #include "engine/data/TextFile.h"
 
 #include <algorithm>
 #include <map>
 #include <system_error>
+#include <unordered_map>
 
 namespace engine {
 
@@ -121,6 +123,75 @@ struct ParsedAsset {
 struct NamedTemplate {
     std::string name;
     std::unique_ptr<ObjectTemplate> layout;
+};
+
+// Reads the prefabs on demand, so that a prefab is read before any file that places an instance of it, and
+// tells a chain of prefabs that would hold itself.
+class PrefabReader final : public PrefabLookup {
+public:
+    PrefabReader(std::vector<NamedTemplate>& prefabs, ProjectNames& names, std::vector<std::string>& problems)
+        : prefabs_(prefabs), names_(names), problems_(problems) {}
+
+    void Add(const std::string& name, const std::string& source, JsonValue document) {
+        byName_.emplace(name, entries_.size());
+        entries_.push_back({name, source, std::move(document), false});
+        prefabs_.push_back({name, nullptr});
+    }
+    // Every prefab not read yet, in file order.
+    void ReadAll() {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (prefabs_[i].layout == nullptr) {
+                Read(i);
+            }
+        }
+    }
+    const ObjectTemplate* Find(const std::string& name, std::string& problem) override {
+        const auto found = byName_.find(name);
+        if (found == byName_.end()) {
+            problem = "no prefab named '" + Printable(name) + "'";
+            return nullptr;
+        }
+        const size_t index = found->second;
+        if (entries_[index].reading) {
+            std::string chain;
+            const auto first = std::find(reading_.begin(), reading_.end(), name);
+            for (auto it = first; it != reading_.end(); ++it) {
+                chain += Printable(*it) + " holds ";
+            }
+            problem = "the prefab '" + Printable(name) + "' would hold an instance of itself (" + chain +
+                      Printable(name) + ")";
+            return nullptr;
+        }
+        return prefabs_[index].layout != nullptr ? prefabs_[index].layout.get() : Read(index);
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        std::string source;
+        JsonValue document;
+        bool reading;
+    };
+
+    const ObjectTemplate* Read(size_t index) {
+        Entry& entry = entries_[index];
+        entry.reading = true;
+        reading_.push_back(entry.name);
+        std::unique_ptr<ObjectTemplate> layout =
+            ObjectTemplate::ReadPrefab(entry.source, entry.name, std::move(entry.document), *this, problems_);
+        reading_.pop_back();
+        entry.reading = false;
+        names_.prefabs[entry.name].layout = layout.get();
+        prefabs_[index].layout = std::move(layout);
+        return prefabs_[index].layout.get();
+    }
+
+    std::vector<NamedTemplate>& prefabs_;
+    ProjectNames& names_;
+    std::vector<std::string>& problems_;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, size_t> byName_;
+    std::vector<std::string> reading_; // the chain of prefabs being read, outermost first
 };
 
 // A project checked from its texts: every name, type and field, before anything is made.
@@ -281,23 +352,25 @@ ParsedProject::ParsedProject(const ProjectSources& sources) : problems(sources.p
 
     ReadLayerNames();
 
+    // Prefabs may place instances of each other: all are parsed first, then read in the order they need.
+    PrefabReader prefabReader(prefabs, names, problems);
     std::map<std::string, std::string> prefabNames;
     for (const ProjectFile& file : sources.prefabs) {
         const std::string name = StemOf(file.path, kPrefabSuffix);
         JsonValue document;
         if (ClaimName(prefabNames, name, file.path, "prefab") && ParseDocument(file, document)) {
-            prefabs.push_back(
-                {name, ObjectTemplate::ReadPrefab(file.path, name, std::move(document), problems)});
-            names.prefabs[name].layout = prefabs.back().layout.get();
+            prefabReader.Add(name, file.path, std::move(document));
         }
     }
+    prefabReader.ReadAll();
 
     std::map<std::string, std::string> sceneNames;
     for (const ProjectFile& file : sources.scenes) {
         const std::string name = StemOf(file.path, kSceneSuffix);
         JsonValue document;
         if (ClaimName(sceneNames, name, file.path, "scene") && ParseDocument(file, document)) {
-            scenes.push_back({name, ObjectTemplate::ReadScene(file.path, std::move(document), problems)});
+            scenes.push_back(
+                {name, ObjectTemplate::ReadScene(file.path, std::move(document), prefabReader, problems)});
         }
     }
 

@@ -25,8 +25,13 @@ void CheckFieldsAndSettings(const JsonValue* fields, const TypeInfo& type, const
     if (problems.size() != before) {
         return; // the settings are only worth checking once every field could be read
     }
+    CheckSettings(type, *scratch, path, problems);
+}
+
+void CheckSettings(const TypeInfo& type, const Object& object, FieldPath& path,
+                   std::vector<std::string>& problems) {
     try {
-        CheckSettings(type, *scratch);
+        CheckSettings(type, object);
     } catch (const SettingError& error) {
         path.Push(error.Field());
         problems.push_back(path.Describe() + ": " + error.Problem());

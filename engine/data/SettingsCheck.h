@@ -15,5 +15,8 @@ void CheckFieldsAndSettings(const JsonValue* fields, const TypeInfo& type, const
                             ReadPolicy& policy, FieldPath& path, std::vector<std::string>& problems);
 // Runs the checks of `type`'s bases, then its own, on the object; throws what they throw.
 void CheckSettings(const TypeInfo& type, const Object& object);
+// The same, with a problem as one line at `path` (and the field that the check names).
+void CheckSettings(const TypeInfo& type, const Object& object, FieldPath& path,
+                   std::vector<std::string>& problems);
 
 } // namespace engine

@@ -21,7 +21,7 @@ using CORE::General::RequireField;
 using Core::Combat::RequireOn;
 
 Core::Combat::ICombatEntity* ProjectileBehaviour::CombatEntity() const {
-    return dynamic_cast<Core::Combat::ICombatEntity*>(combatEntity_.Get());
+    return combatEntity_.Get();
 }
 
 void ProjectileBehaviour::OnEnable() {
@@ -41,7 +41,7 @@ void ProjectileBehaviour::Define() {
     // Released under a cast point, so the root is the caster's own body.
     engine::Transform& root = RequireField(Instancetransform, *this, "Instancetransform").Root();
     auto& entity = RequireOn<Core::Combat::ICombatEntity>(root.GetObject(), "ICombatEntity at its root");
-    combatEntity_ = dynamic_cast<engine::Component*>(&entity);
+    combatEntity_ = &entity;
     entity.Instancetransform = &root;
     _isDefined = true;
     RequireField(mainPrefab, *this, "mainPrefab").SetActive(true);

@@ -81,7 +81,7 @@ private:
     void DefineSpell();
     bool IsMarked(const engine::SceneObject& object) const;
 
-    engine::Handle<engine::Component> combatEntity_; // the ICombatEntity component of the caster's root
+    engine::Handle<Core::Combat::ICombatEntity> combatEntity_; // the body at the caster's root
     bool _isDefined = false;
     engine::Handle<Brain> playerBrain;
     engine::Handle<engine::SceneObject> mainPrefab;                  // the visible effect

@@ -1,5 +1,6 @@
-// The shipped demo input played headless through the whole game: it walks to the monsters, casts the four
-// spells, kills, levels up twice and saves; the log reports each step and the run's tally, and the same
+// The shipped demo input played headless through the whole game: it walks to the mages, angers one and
+// falls to it, revives, then casts the four spells, kills, levels up twice and saves; the log reports each
+// step and the run's tally, and the same
 // seed and input give the same game twice, the one kept in DemoRun.golden.txt. A change that moves the
 // outcome rewrites that copy by running this test with RUNEWAKE_UPDATE_GOLDEN=1, and says why.
 #include "engine/InterfaceInput.h"
@@ -88,12 +89,15 @@ DemoOutcome PlayDemo(const std::string& folderName) {
     return outcome;
 }
 
-TEST(DemoRun, TheDemoInputKillsLevelsUpTwiceAndSavesTheSameWayEveryTime) {
+TEST(DemoRun, TheDemoInputDiesRevivesKillsLevelsUpTwiceAndSavesTheSameWayEveryTime) {
     const DemoOutcome first = PlayDemo("demo-first");
-    EXPECT_EQ(first.summary, "Run summary: level 3, experience 33, kills 9, deaths 0, saves 3, frames 3600, "
+    EXPECT_EQ(first.summary, "Run summary: level 3, experience 0, kills 4, deaths 1, saves 3, frames 3600, "
                              "game time 60.000 s");
-    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Kill 1: +33 experience"), 1);
-    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Kill 9: +33 experience"), 1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Error, "Dead State Exited"), 1) << "one revival";
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Kill 1: +75 experience"), 1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Kill 4: +75 experience"), 1);
+    EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Action Not Available Right Now", false), 0)
+        << "no tap lands while another spell runs";
     EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Level up: level 2"), 1);
     EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Level up: level 3"), 1);
     EXPECT_EQ(engine::Log::CountCaptured(engine::LogLevel::Info, "Saved the game (save ", false), 3);

@@ -26,7 +26,7 @@
 
 namespace {
 
-// A frame of the demo in which the player stands among the goblins of the woods, one of them close by.
+// A frame of the demo in which the player stands before the mages of the ruins, one of them angry.
 constexpr int kFrame = 900;
 
 struct Picture {
@@ -115,8 +115,32 @@ protected:
     engine::RuntimeSettings settings_;
 };
 
-// The live monster nearest to the camera whose body's centre is in the picture.
-const Core::AI::BASE::Monster* NearestMonsterInView(engine::Runtime& runtime, const Picture& picture) {
+// The screen rectangle that a body's bounds cover (its eight corners projected).
+struct ScreenBox {
+    glm::vec2 min{1e9f};
+    glm::vec2 max{-1e9f};
+    bool Contains(glm::vec2 point) const {
+        return point.x >= min.x && point.y >= min.y && point.x <= max.x && point.y <= max.y;
+    }
+};
+
+ScreenBox ScreenBoxOf(const engine::ShapeRenderer& body) {
+    const engine::Bounds bounds = body.GetBounds();
+    ScreenBox box;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                             (corner & 4) != 0 ? 1.0f : -1.0f);
+        const glm::vec2 point(
+            engine::Camera::Main()->WorldToScreenPoint(bounds.center + sign * bounds.extents));
+        box.min = glm::min(box.min, point);
+        box.max = glm::max(box.max, point);
+    }
+    return box;
+}
+
+// The live monster nearest to the camera whose body's centre is in the picture and not behind the player.
+const Core::AI::BASE::Monster* NearestMonsterInView(engine::Runtime& runtime, const Picture& picture,
+                                                    const ScreenBox& player) {
     std::vector<Core::AI::BASE::Monster*> monsters;
     runtime.FindComponents(monsters);
     const Core::AI::BASE::Monster* nearest = nullptr;
@@ -127,8 +151,9 @@ const Core::AI::BASE::Monster* NearestMonsterInView(engine::Runtime& runtime, co
             continue;
         }
         const glm::vec3 point = engine::Camera::Main()->WorldToScreenPoint(body->GetBounds().center);
-        if (point.z > 0.0f && picture.Holds(glm::ivec2(point)) &&
-            (nearest == nullptr || point.z < nearestDepth)) {
+        const bool seen =
+            point.z > 0.0f && picture.Holds(glm::ivec2(point)) && !player.Contains(glm::vec2(point));
+        if (seen && (nearest == nullptr || point.z < nearestDepth)) {
             nearest = monster;
             nearestDepth = point.z;
         }
@@ -163,7 +188,7 @@ TEST_F(DemoScreenshot, ThePlayerAMonsterAndTheHeadsUpDisplayAreDrawnWhereTheySta
     EXPECT_TRUE(DrawnAt(picture, OnScreen(playerBody), glm::vec3(playerBody.color)))
         << "the player's body at " << OnScreen(playerBody).x << ", " << OnScreen(playerBody).y;
 
-    const Core::AI::BASE::Monster* monster = NearestMonsterInView(runtime, picture);
+    const Core::AI::BASE::Monster* monster = NearestMonsterInView(runtime, picture, ScreenBoxOf(playerBody));
     ASSERT_NE(monster, nullptr) << "no live monster in view at frame " << kFrame;
     const engine::ShapeRenderer& monsterBody = *monster->skinnedMesh;
     EXPECT_TRUE(DrawnAt(picture, OnScreen(monsterBody), glm::vec3(monsterBody.color)))
