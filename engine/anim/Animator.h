@@ -70,6 +70,7 @@ public:
     void Rebind();
     // Advances every layer by that much game time: the state's clock, its clip events, then at most one
     // transition per layer. The animator system calls it; tests and tools may too.
+    // [Limit: seconds finite, >= 0; otherwise nothing advances]
     void Advance(float seconds);
 
     void Awake() override;
@@ -131,7 +132,7 @@ struct AnimatorStateInfo {
     int32_t nameHash = 0;
     float length = 0.0f;         // seconds of one pass at the state's current speed (the clip's length at 0)
     float normalizedTime = 0.0f; // passes since the state began: 0.5 is the middle of the first pass
-    float speed = 0.0f;          // the state's speed times its speed parameter
+    float speed = 0.0f; // the state's speed times its speed parameter; a negative or undefined one is 0
     bool loop = false;
 
     bool IsName(std::string_view name) const { return nameHash == Animator::StringToHash(name); }

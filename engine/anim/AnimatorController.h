@@ -1,7 +1,8 @@
 #pragma once
 // The authored animation state machine of a kind of animated object: parameters with defaults, layers of
 // states with clip lengths, transitions on parameter conditions, clip events and the curves of the numbers
-// each clip animates. Animators run it.
+// each clip animates. Animators run it. The limits below are checked when the graph is built (and by
+// runewake-asset check); every number must be finite.
 #include "engine/core/EnumRange.h"
 #include "engine/data/DataAsset.h"
 #include "engine/data/TypeRegistry.h"
@@ -21,9 +22,9 @@ constexpr EnumRange<AnimatorParameterType> EnumRangeOf(AnimatorParameterType) {
 }
 
 struct AnimatorParameter {
-    std::string name;
+    std::string name; // [Limit: unique among the controller's parameters]
     AnimatorParameterType type = AnimatorParameterType::Float;
-    float defaultFloat = 0.0f;
+    float defaultFloat = 0.0f; // [Limit: finite]
     int32_t defaultInt = 0;
     bool defaultBool = false;
 
@@ -45,9 +46,9 @@ constexpr EnumRange<AnimatorConditionMode> EnumRangeOf(AnimatorConditionMode) {
 }
 
 struct AnimatorCondition {
-    std::string parameter;
-    AnimatorConditionMode mode = AnimatorConditionMode::If;
-    float threshold = 0.0f;
+    std::string parameter;                                  // [Limit: a parameter of the controller]
+    AnimatorConditionMode mode = AnimatorConditionMode::If; // [Limit: one that suits the parameter's type]
+    float threshold = 0.0f;                                 // [Limit: finite]
 
     static void Reflect(TypeBuilder<AnimatorCondition>& type);
 };
@@ -55,10 +56,10 @@ struct AnimatorCondition {
 // Taken when every condition holds and, with an exit time, once the state's normalized time has reached it.
 // The switch is immediate: the destination starts at its beginning in the same update.
 struct AnimatorTransition {
-    std::string destination;
+    std::string destination; // [Limit: a state of the same layer]
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;            // in passes of the clip: 0.5 is the middle of the first pass
+    float exitTime = 1.0f; // in passes of the clip: 0.5 is the middle of the first pass. [Limit: >= 0]
     bool canTransitionToSelf = false; // any-state transitions only: may restart the state it is in
 
     static void Reflect(TypeBuilder<AnimatorTransition>& type);
@@ -68,9 +69,9 @@ struct AnimatorTransition {
 // the animated object that has one. An operation with an argument receives the parameter of its kind (a bool
 // argument receives intParameter != 0).
 struct ClipEvent {
-    float time = 0.0f;
-    std::string operation;
-    float floatParameter = 0.0f;
+    float time = 0.0f;           // [Limit: 0 to the state's length]
+    std::string operation;       // [Limit: not empty]
+    float floatParameter = 0.0f; // [Limit: finite]
     int32_t intParameter = 0;
     std::string stringParameter;
 
@@ -95,16 +96,17 @@ struct AnimationCurve {
     std::string path;
     std::string component;
     std::string property;
-    std::vector<CurveKey> keys; // at least one; times within the clip
+    std::vector<CurveKey> keys; // [Limit: at least one; times within the clip]
 
     static void Reflect(TypeBuilder<AnimationCurve>& type);
 };
 
 struct AnimatorState {
-    std::string name;
-    float length = 1.0f; // the clip's length in seconds at speed 1
-    float speed = 1.0f;
-    std::string speedParameter; // a float parameter multiplying the speed; empty for none
+    std::string name;    // [Limit: unique in its layer]
+    float length = 1.0f; // the clip's length in seconds at speed 1. [Limit: > 0]
+    float speed = 1.0f;  // [Limit: >= 0]
+    // A float parameter multiplying the speed; empty for none. [Limit: a float parameter of the controller]
+    std::string speedParameter;
     bool loop = false;
     std::vector<AnimatorTransition> transitions;
     std::vector<ClipEvent> events;
@@ -115,8 +117,8 @@ struct AnimatorState {
 
 struct AnimatorLayer {
     std::string name;
-    std::string defaultState; // empty: the first state
-    std::vector<AnimatorState> states;
+    std::string defaultState;          // empty: the first state. [Limit: a state of the layer]
+    std::vector<AnimatorState> states; // [Limit: at least one]
     std::vector<AnimatorTransition> anyStateTransitions; // tried before the current state's own
 
     static void Reflect(TypeBuilder<AnimatorLayer>& type);

@@ -31,10 +31,12 @@ public:
 
     std::string file; // a WAV file: absolute, or relative to the assets folder
     Waveform waveform = Waveform::Sine;
-    float frequency = 440.0f;  // Hz at the start of the tone
-    float endFrequency = 0.0f; // Hz at its end, swept linearly; 0 holds the start frequency
-    float duration = 0.2f;     // seconds
-    float volume = 0.5f;       // peak level, 0 to 1
+    // The tone's fields are checked when the clip loads (and by runewake-asset check); a WAV file skips them.
+    float frequency = 440.0f; // Hz at the start of the tone. [Limit: > 0, <= 24000]
+    float endFrequency =
+        0.0f; // Hz at its end, swept linearly; 0 holds the start. [Limit: 0, or > 0 and <= 24000]
+    float duration = 0.2f; // seconds. [Limit: > 0, <= 60]
+    float volume = 0.5f;   // peak level. [Limit: 0 to 1]
 
     // Throws ArgumentError (bad tone fields, unreadable WAV data) or IoError (missing file), naming the clip
     // and the field. A failed load is tried again on the next call.

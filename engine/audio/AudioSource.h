@@ -10,12 +10,14 @@ namespace engine {
 class AudioSource : public Component {
 public:
     Handle<AudioClip> clip;
-    float volume = 1.0f; // 0 to 1; applies at once to everything the source plays
+    float volume = 1.0f; // applies at once to everything the source plays. [Limit: 0 to 1; clamped, and 0
+                         // when not finite]
     bool loop = false;   // the own clip only
     bool playOnAwake = false;
 
     void Play();
     void PlayOneShot(AudioClip* oneShot);
+    // [Limit: volumeScale finite, >= 0; otherwise 0]
     void PlayOneShot(AudioClip* oneShot, float volumeScale);
     // Stops the own clip and every one-shot of this source.
     void Stop();

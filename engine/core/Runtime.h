@@ -111,7 +111,7 @@ public:
     float DeltaTime() const { return deltaTime_; }
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     float TimeScale() const { return timeScale_; }
-    void SetTimeScale(float scale);
+    void SetTimeScale(float scale); // [Limit: finite, >= 0]; ArgumentError otherwise
     double GameTime() const { return static_cast<double>(gameTimeNs_) * 1e-9; }
     double RealTime() const { return static_cast<double>(realTimeNs_) * 1e-9; }
     int64_t FrameCount() const { return frame_; }

@@ -19,13 +19,15 @@ constexpr EnumRange<ParticleStopAction> EnumRangeOf(ParticleStopAction) {
 
 class ParticleEffect : public Component {
 public:
-    float duration = 1.0f; // seconds of emission per play
+    float duration = 1.0f; // seconds of emission per play. [Limit: finite, >= 0; otherwise 0]
     bool looping = false;
-    float startLifetime = 1.0f; // seconds each particle lives, so the effect outlasts its emission by this
-    bool playOnAwake = true;    // plays whenever it becomes active and enabled
+    // Seconds each particle lives, so the effect outlasts its emission by this. [Limit: finite, >= 0;
+    // otherwise 0]
+    float startLifetime = 1.0f;
+    bool playOnAwake = true; // plays whenever it becomes active and enabled
     ParticleStopAction stopAction = ParticleStopAction::None;
     glm::vec4 startColor{1.0f};
-    float startSize = 1.0f;
+    float startSize = 1.0f; // [Limit: >= 0; a negative one is 0, one not finite is 1]
 
     // Plays this effect and every effect below it. An effect that is emitting goes on; one that has stopped
     // starts again from its beginning.

@@ -72,6 +72,7 @@ public:
     bool TouchSupported() const { return touchSupported_; }
     bool IsTouchClaimed(int32_t fingerId) const;
 
+    // Held, pressed or released this frame; a button outside 0 to 4 never is.
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const; // pressed in this frame
     bool GetMouseButtonUp(int button) const;   // released in this frame
@@ -93,15 +94,15 @@ public:
     // ---- producing input: queued, applied at the next input phase
     void Push(const InputEvent& event);
     void PushTouch(int32_t fingerId, TouchAction action, glm::vec2 position);
-    void SetMouseButton(int button, bool down);
+    void SetMouseButton(int button, bool down); // [Limit: button 0 to 4]; ArgumentError otherwise
     void SetMousePosition(glm::vec2 position);
     void SetKey(Key key, bool down);
     // Every key and button up and every touch cancelled, as when the window loses the focus.
     void ReleaseAll();
     void HandleSdlEvent(const SDL_Event& event);
-    // These take effect at once.
-    void SetScreenSize(int width, int height);
-    void SetOrientationSetting(std::optional<ScreenOrientation> orientation);
+    // These take effect at once; a value outside its limit is an ArgumentError.
+    void SetScreenSize(int width, int height);                                // [Limit: width and height > 0]
+    void SetOrientationSetting(std::optional<ScreenOrientation> orientation); // [Limit: a code 0 to 5]
     void SetTouchSupported(bool supported);
     // Plays the script's events at their frames; its screen settings apply at once.
     void SetScript(const InputScript& script);

@@ -9,10 +9,12 @@ namespace engine {
 
 class OnScreenStick : public OnScreenControl {
 public:
-    float movementRange = 0.1f; // the offset of full tilt, as a fraction of the screen's shorter side
-    bool floating = true;       // centred where the touch came down; otherwise in the middle of the area
-    bool analog = true;         // the analog-movement flag it delivers with its vector
-    float sprintBeyond = 0.0f;  // a tilt at least this long also sprints; 0 never does
+    // The offset of full tilt, as a fraction of the screen's shorter side. [Limit: at least one pixel's
+    // worth; a smaller or undefined range is one pixel]
+    float movementRange = 0.1f;
+    bool floating = true;      // centred where the touch came down; otherwise in the middle of the area
+    bool analog = true;        // the analog-movement flag it delivers with its vector
+    float sprintBeyond = 0.0f; // a tilt at least this long also sprints; 0 never does
 
     glm::vec2 Value() const { return value_; }
 

@@ -86,9 +86,10 @@ struct BindWaitsTo {
     void await_resume() const noexcept {}
 };
 // Milliseconds of game time; a negative length is an ArgumentError.
-GameDelay DelayMilliseconds(int64_t milliseconds);
+GameDelay DelayMilliseconds(int64_t milliseconds); // [Limit: >= 0]
+// Rounded to whole milliseconds, halves away from zero. [Limit: finite, >= 0, at most about 9e12 s]
 GameDelay DelaySeconds(float seconds);
-RealDelay RealDelayMilliseconds(int64_t milliseconds, CancellationToken token = {});
+RealDelay RealDelayMilliseconds(int64_t milliseconds, CancellationToken token = {}); // [Limit: >= 0]
 
 // Starts a task that nobody awaits; an error it ends with goes to the error log.
 inline void FireAndForget(Task<> task) {

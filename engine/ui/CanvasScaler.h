@@ -23,10 +23,11 @@ public:
     static void Reflect(TypeBuilder<CanvasScaler>& type);
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    // Pixels per canvas unit at constant pixel size.
+    // Pixels per canvas unit at constant pixel size. [Limit: finite, > 0; otherwise 1]
     float scaleFactor = 1.0f;
-    glm::vec2 referenceResolution{1920.0f, 1080.0f};
+    glm::vec2 referenceResolution{1920.0f, 1080.0f}; // [Limit: each finite, > 0; otherwise 1920 by 1080]
     // 0 follows the screen's width, 1 its height, in between a blend of both (in log space).
+    // [Limit: 0 to 1, clamped; 0.5 when not finite]
     float landscapeMatch = 0.5f;
     float portraitMatch = 0.5f;
 

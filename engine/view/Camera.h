@@ -31,10 +31,12 @@ class Camera final : public CanvasCamera {
 public:
     static void Reflect(TypeBuilder<Camera>& type);
 
-    float fieldOfView = 60.0f; // degrees, vertical
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
-    float depth = 0.0f; // cameras draw from the lowest depth up
+    // Drawn within what a projection can take: a value outside the limit is brought to its edge, and one that
+    // is not finite reads as the default.
+    float fieldOfView = 60.0f;    // degrees, vertical. [Limit: 0.001 to 179]
+    float nearClipPlane = 0.3f;   // [Limit: >= 0.00001]
+    float farClipPlane = 1000.0f; // [Limit: beyond the near plane]
+    float depth = 0.0f;           // cameras draw from the lowest depth up
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     LayerMask cullingMask = 0xffffffffu;

@@ -17,9 +17,9 @@ public:
     // Velocity, frequency and duration finite; SettingError names the first that is not.
     static void CheckSettings(const ImpulseSource& source);
 
-    glm::vec3 defaultVelocity{0.0f, -0.25f, 0.0f};
-    float frequency = 12.0f;
-    float duration = 0.3f;
+    glm::vec3 defaultVelocity{0.0f, -0.25f, 0.0f}; // [Limit: finite]
+    float frequency = 12.0f;                       // [Limit: finite]
+    float duration = 0.3f;                         // [Limit: finite; <= 0 shakes nothing]
 
     // Fires the default impulse. Settings that are not finite are an error naming the field; a duration
     // of zero or less shakes nothing.

@@ -34,7 +34,7 @@ public:
     std::string TargetTag = "Monster";
     Spec spec = Spec::Continious;
     std::string Name;        // nothing in the game sets it
-    float ForceSpeed = 0.0f; // units per second of the push at release
+    float ForceSpeed = 0.0f; // units per second of the push at release. [Limit: finite]
 
     int32_t ID() const { return 0; } // nothing sets it
     // The caster's body found at the first activation; null before.

@@ -32,7 +32,7 @@ private:
     // left in place and an error thrown.
     engine::SceneObject& PlaceOverlay(std::string_view trigger);
 
-    float transitionDelay = 0.0f;                      // seconds
+    float transitionDelay = 0.0f;                      // seconds. [Limit: finite, >= 0]
     engine::Handle<engine::SceneObject> transitionObj; // the overlay template
     int sceneLoadedHandler_ = 0;                       // 0 while not listening
 };

@@ -16,6 +16,6 @@ private:
 
     engine::Handle<engine::Canvas> _canvas;
     engine::Handle<engine::Camera> _camera;
-    float updateInterval = 0.5f; // seconds
+    float updateInterval = 0.5f; // seconds. [Limit: finite]
     float timer = 0.0f;          // game time gathered since the last turn
 };
