@@ -12,7 +12,7 @@ DEMO_INPUT := assets/demo/Demo.input.json
 HAS_DISPLAY := $(or $(DISPLAY),$(WAYLAND_DISPLAY),$(SDL_VIDEODRIVER))
 RUN_INPUT := $(if $(HAS_DISPLAY)$(findstring --input,$(ARGS)),,--input $(DEMO_INPUT))
 
-.PHONY: deps configure build build-run run test asan bench fuzz format format-check clean
+.PHONY: deps configure build build-run run test asan bench fuzz screenshots format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -37,6 +37,27 @@ asan:
 
 bench: build
 	$(BUILD)/bench/runewake-bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json $(ARGS)
+
+# `make screenshots` plays the demo offscreen, landscape (1280x720) and portrait (720x1280, the same demo with
+# the buttons where a portrait screen has them), each from a fresh data folder, and keeps the chosen frames in
+# docs/images/: the player fallen to the mage, and the level-up with three spells cooling down.
+SCREENSHOT_FRAMES ?= 1530 3060
+DEMO_PORTRAIT_INPUT := assets/demo/Demo.portrait.input.json
+
+screenshots: build-run
+	@mkdir -p docs/images
+	@for view in landscape portrait; do \
+	  if [ $$view = portrait ]; then script=$(DEMO_PORTRAIT_INPUT); else script=$(DEMO_INPUT); fi; \
+	  for frame in $(SCREENSHOT_FRAMES); do \
+	    picture=docs/images/demo-$$view-$$frame.png; data=$$(mktemp -d); \
+	    if SDL_VIDEODRIVER=offscreen $(BUILD)/app/runewake --data-dir "$$data" --input $$script \
+	         --frames $$frame --screenshot $$picture >"$$data.log" 2>&1; then \
+	      echo "$$picture"; rm -rf "$$data" "$$data.log"; \
+	    else \
+	      cat "$$data.log"; rm -rf "$$data" "$$data.log"; exit 1; \
+	    fi; \
+	  done; \
+	done
 
 fuzz: deps
 	@scripts/run-fuzzers $(or $(FUZZ_SECONDS),30)

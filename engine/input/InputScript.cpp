@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <glm/common.hpp>
 #include <limits>
+#include <map>
 #include <string_view>
 
 namespace engine {
@@ -85,7 +87,13 @@ constexpr EventKind kEventKinds[] = {{"touch", {"action", "position"}},
                                      {"move", {}},
                                      {"look", {}},
                                      {"sprint", {}}};
-constexpr std::string_view kScriptFields[] = {"screen", "touchScreen", "orientation", "events"};
+constexpr std::string_view kScriptFields[] = {"base",        "screen", "touchScreen",
+                                              "orientation", "points", "events"};
+// How many scripts deep a chain of bases may go: enough for any variant of a variant, and it ends a loop.
+constexpr int kDeepestBase = 8;
+
+// Named screen points that positions may give instead of numbers.
+using Points = std::map<std::string, glm::vec2, std::less<>>;
 
 // "a, b and c": the fields a complaint lists as the ones that are taken.
 template <typename Names>
@@ -171,7 +179,8 @@ TouchAction ParseAction(const Reader& read, const Json& value, const std::string
 }
 
 // The input of one entry: one event, or for a mouse button with a position, the move and then the button.
-std::vector<InputEvent> ParseInput(const Reader& read, const Json& entry, const std::string& at) {
+std::vector<InputEvent> ParseInput(const Reader& read, const Json& entry, const std::string& at,
+                                   const Points& points) {
     const EventKind& kind = KindOf(read, entry, at);
     RefuseOtherFields(read, entry, at, kind);
     const std::string_view name = kind.name;
@@ -179,8 +188,18 @@ std::vector<InputEvent> ParseInput(const Reader& read, const Json& entry, const 
     const Json& value = *entry.Find(name);
     InputEvent event;
     auto position = [&]() {
-        return entry.Find("position") != nullptr ? read.Pair(*entry.Find("position"), at + ".position")
-                                                 : glm::vec2(0.0f);
+        const Json* given = entry.Find("position");
+        if (given == nullptr) {
+            return glm::vec2(0.0f);
+        }
+        if (!given->IsString()) {
+            return read.Pair(*given, at + ".position");
+        }
+        const auto point = points.find(given->Text());
+        if (point == points.end()) {
+            read.Fail(at + ".position", "no point named \"" + Printable(given->Text()) + "\"");
+        }
+        return point->second;
     };
     auto down = [&]() {
         if (entry.Find("down") == nullptr) {
@@ -231,13 +250,10 @@ std::vector<InputEvent> ParseInput(const Reader& read, const Json& entry, const 
     return {event};
 }
 
-} // namespace
-
-InputScript InputScript::Load(const std::string& path) {
-    return Parse(FileSystem::ReadAllText(path), path);
-}
-
-InputScript InputScript::Parse(std::string_view text, const std::string& sourceName) {
+// A script's own points, over which the points of the scripts based on it (`overrides`) win, name the
+// positions of its events and of its base's; its settings replace its base's and its events follow them.
+InputScript ParseScript(std::string_view text, const std::string& sourceName, const Points& overrides,
+                        int depth) {
     const Reader read(sourceName);
     Json root;
     try {
@@ -254,7 +270,26 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
             read.Fail("(top)", UnknownField(member) + "; a script takes " + ListOf(kScriptFields));
         }
     }
+    Points points = overrides;
+    if (const Json* own = root.Find("points")) {
+        if (!own->IsObject()) {
+            read.Fail("points", "expected an object of named [x, y] points");
+        }
+        for (const JsonMember& member : own->Members()) {
+            points.emplace(member.key, read.Pair(member.value, "points." + Printable(member.key)));
+        }
+    }
     InputScript script;
+    if (const Json* base = root.Find("base")) {
+        if (depth == kDeepestBase) {
+            read.Fail("base", "scripts based on one another more than " + std::to_string(kDeepestBase) +
+                                  " deep (a loop?)");
+        }
+        // Beside the script that names it, so that a variant and its base move together.
+        const std::string basePath =
+            (std::filesystem::path(sourceName).parent_path() / read.Text(*base, "base")).string();
+        script = ParseScript(FileSystem::ReadAllText(basePath), basePath, points, depth + 1);
+    }
     if (root.Find("screen") != nullptr) {
         const glm::vec2 size = read.Pair(*root.Find("screen"), "screen");
         if (size.x < 1.0f || size.y < 1.0f || size.x > 65536.0f || size.y > 65536.0f ||
@@ -286,7 +321,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
         if ((entry.Find("frame") != nullptr) == (entry.Find("time") != nullptr)) {
             read.Fail(at, "needs exactly one of \"frame\" and \"time\"");
         }
-        Event timing;
+        InputScript::Event timing;
         if (entry.Find("frame") != nullptr) {
             timing.frame =
                 read.Whole(*entry.Find("frame"), at + ".frame", 1, std::numeric_limits<int64_t>::max());
@@ -296,12 +331,22 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
                 read.Fail(at + ".time", "must not be negative");
             }
         }
-        for (const InputEvent& input : ParseInput(read, entry, at)) {
+        for (const InputEvent& input : ParseInput(read, entry, at, points)) {
             timing.input = input;
             script.events.push_back(timing);
         }
     }
     return script;
+}
+
+} // namespace
+
+InputScript InputScript::Load(const std::string& path) {
+    return Parse(FileSystem::ReadAllText(path), path);
+}
+
+InputScript InputScript::Parse(std::string_view text, const std::string& sourceName) {
+    return ParseScript(text, sourceName, {}, 0);
 }
 
 } // namespace engine

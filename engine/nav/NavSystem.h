@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class NavMeshAgent;
 class Runtime;
 class Scene;
 
@@ -56,9 +57,11 @@ public:
     void OnSceneBuilt(Scene& scene) override;
     void OnAfterUpdate() override;
 
+private:
+    // The crowd itself is for the agents alone; game code asks through the calls above.
+    friend class NavMeshAgent;
     detail::NavWorld& World() { return *world_; }
 
-private:
     Runtime& runtime_;
     NavMeshBuildSettings settings_;
     std::unique_ptr<detail::NavWorld> world_;

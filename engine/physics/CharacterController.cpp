@@ -61,7 +61,7 @@ public:
         }
         detail::SweepHit hit;
         const glm::vec3 target = center_ + kUp * distance;
-        if (!world_->Sweep(*self_, center_, target, hit)) {
+        if (!world_->Queries().Sweep(*self_, center_, target, hit)) {
             center_ = target;
             return std::fabs(distance);
         }
@@ -76,7 +76,7 @@ public:
         glm::vec3 firstWall{0.0f};
         for (int i = 0; i < kMaxSlides && glm::dot(remaining, remaining) > 1e-12f; ++i) {
             detail::SweepHit hit;
-            if (!world_->Sweep(*self_, center_, center_ + remaining, hit)) {
+            if (!world_->Queries().Sweep(*self_, center_, center_ + remaining, hit)) {
                 center_ += remaining;
                 return;
             }
@@ -124,7 +124,7 @@ public:
     void Land(float required, float reach) {
         const float drop = required + reach;
         detail::SweepHit hit;
-        if (drop <= 0.0f || !world_->Sweep(*self_, center_, center_ - kUp * drop, hit)) {
+        if (drop <= 0.0f || !world_->Queries().Sweep(*self_, center_, center_ - kUp * drop, hit)) {
             center_ -= kUp * required;
             return;
         }
@@ -160,7 +160,7 @@ private:
             return;
         }
         const glm::vec3 probe = glm::vec3(touched.x, top, touched.z) + ahead * (kStepProbe / aheadLength);
-        foundStep_ = world_->FloorBelow(probe, top - feet, floorCosine_);
+        foundStep_ = world_->Queries().FloorBelow(probe, top - feet, floorCosine_);
     }
 
     detail::BulletWorld* world_;

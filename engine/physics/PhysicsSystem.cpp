@@ -78,13 +78,13 @@ void PhysicsSystem::OnSceneBuilt(Scene&) {
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                             float maxDistance, LayerMask mask, TriggerQuery triggers) {
     SyncIfStale();
-    return world_->Raycast(origin, direction, maxDistance, mask, triggers, hit);
+    return world_->Queries().Raycast(origin, direction, maxDistance, mask, triggers, hit);
 }
 
 size_t PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
                                     LayerMask mask, TriggerQuery triggers) {
     SyncIfStale();
-    world_->OverlapSphere(center, radius, mask, triggers, results);
+    world_->Queries().OverlapSphere(center, radius, mask, triggers, results);
     return results.size();
 }
 

@@ -76,9 +76,12 @@ public:
     // The objects in the world: colliders, and bodies that have none of their own (for leak checks).
     size_t SimulatedObjectCount() const;
 
-    detail::BulletWorld& World() { return *world_; }
-
 private:
+    // The simulation itself is for the physics components alone; game code asks through the calls above.
+    friend class Collider;
+    friend class RigidBody;
+    friend class CharacterController;
+    detail::BulletWorld& World() { return *world_; }
     void AdoptProjectSettings();
 
     Runtime& runtime_;

@@ -1,6 +1,6 @@
 #include "engine/physics/RayGrid.h"
 
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/PhysicsProxy.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/physics/TriggerDispatcher.h"
 
-#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsProxy.h"
 
 #include <algorithm>
 
@@ -32,10 +32,6 @@ bool Touches(const btPersistentManifold& manifold) {
 // A single-threaded world leaves a manifold's companion id to its owner: it holds the manifold's place in the
 // watched list, or this.
 constexpr int kUnwatched = -1;
-
-const PhysicsProxy& ProxyOf(const btCollisionObject* object) {
-    return *static_cast<const PhysicsProxy*>(object->getUserPointer());
-}
 
 } // namespace
 

@@ -10,8 +10,11 @@
 #include "engine/input/OnScreenLookArea.h"
 #include "engine/input/OnScreenStick.h"
 #include "engine/input/PlayerInput.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <SDL2/SDL.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -301,8 +304,13 @@ TEST_F(InputTest, BadScriptsAreRejectedNamingTheField) {
          "bad.json: the key 'frame' is given twice in the object at 'events[0]'"},
         {R"({"events": [{"frame": 1, "key": "W\u0001", "down": true}]})",
          "bad.json: events[0].key: no key named \"W\\x01\""},
-        {R"({"evnts": []})", "bad.json: (top): unknown field \"evnts\"; a script takes screen, touchScreen, "
-                             "orientation and events"},
+        {R"({"evnts": []})", "bad.json: (top): unknown field \"evnts\"; a script takes base, screen, "
+                             "touchScreen, orientation, points and events"},
+        {R"({"events": [{"frame": 1, "touch": 0, "action": "down", "position": "Shot"}]})",
+         "bad.json: events[0].position: no point named \"Shot\""},
+        {R"({"points": {"Shot": [1, "x"]}})", "bad.json: points.Shot[1]: expected a number"},
+        {R"({"points": [1, 2]})", "bad.json: points: expected an object of named [x, y] points"},
+        {R"({"base": 3})", "bad.json: base: expected a text"},
         {R"({"events": [{"frame": 1, "tuch": 0, "action": "down", "position": [1, 2]}]})",
          "bad.json: events[0]: unknown field \"tuch\"; an event names one input: touch, key, mouse, "
          "mousePosition, move, look and sprint"},
@@ -388,6 +396,42 @@ TEST_F(InputTest, SdlEventsArriveInScreenPixelsFromTheBottomLeft) {
     resize.window.data2 = 800;
     input.HandleSdlEvent(resize);
     EXPECT_EQ(input.Orientation(), engine::ScreenOrientation::Portrait);
+}
+
+// A variant for another screen names only its screen and where its points lie there; the base's events play
+// at those points, and a chain of bases that loops is refused.
+TEST(InputScript, AVariantPlaysItsBasesEventsAtItsOwnPoints) {
+    const std::filesystem::path folder = testsupport::ScratchFolder("input-script-base");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    write("Base.json", R"({"screen": [1280, 720], "points": {"Shot": [1193, 87], "Look": [600, 300]},
+        "events": [{"frame": 5, "touch": 0, "action": "down", "position": "Shot"},
+                   {"frame": 6, "mouse": 0, "down": true, "position": "Look"},
+                   {"frame": 7, "touch": 0, "action": "up", "position": [10, 20]}]})");
+    const engine::InputScript portrait =
+        engine::InputScript::Load(write("Portrait.json", R"({"base": "Base.json",
+        "screen": [720, 1280], "points": {"Shot": [633, 87]},
+        "events": [{"frame": 9, "move": [0, 1]}]})"));
+    EXPECT_EQ(portrait.screen, glm::ivec2(720, 1280)) << "the variant's settings replace the base's";
+    ASSERT_EQ(portrait.events.size(), 5u) << "the base's events (the mouse's move and press), then its own";
+    EXPECT_EQ(portrait.events[0].input.value, glm::vec2(633, 87)) << "at the variant's point";
+    EXPECT_EQ(portrait.events[1].input.value, glm::vec2(600, 300)) << "a point it does not name stays";
+    EXPECT_EQ(portrait.events[3].input.value, glm::vec2(10, 20));
+    EXPECT_EQ(portrait.events[4].frame, 9);
+
+    write("Loop.json", R"({"base": "Loop.json"})");
+    try {
+        engine::InputScript::Load((folder / "Loop.json").string());
+        ADD_FAILURE() << "a loop of bases was accepted";
+    } catch (const engine::ArgumentError& error) {
+        EXPECT_NE(std::string(error.what()).find("base: scripts based on one another more than 8 deep"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_THROW(engine::InputScript::Load(write("Orphan.json", R"({"base": "Missing.json"})")),
+                 engine::IoError);
 }
 
 // The format's page shows one complete script; it must load and play as the page says.

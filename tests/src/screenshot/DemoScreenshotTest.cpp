@@ -175,11 +175,19 @@ std::optional<glm::vec2> LeftQuarterOf(engine::Runtime& runtime, const std::stri
     return std::nullopt;
 }
 
-TEST_F(DemoScreenshot, ThePlayerAMonsterAndTheHeadsUpDisplayAreDrawnWhereTheyStand) {
+struct DemoScreen {
+    const char* script;
+    int width;
+    int height;
+};
+
+class DemoScreenshotOn : public DemoScreenshot, public ::testing::WithParamInterface<DemoScreen> {};
+
+TEST_P(DemoScreenshotOn, ThePlayerAMonsterAndTheHeadsUpDisplayAreDrawnWhereTheyStand) {
     engine::Runtime runtime(settings_);
-    const Picture picture = Shoot(runtime, "Demo.input.json", kFrame);
-    ASSERT_EQ(picture.width, 1280);
-    ASSERT_EQ(picture.height, 720);
+    const Picture picture = Shoot(runtime, GetParam().script, kFrame);
+    ASSERT_EQ(picture.width, GetParam().width);
+    ASSERT_EQ(picture.height, GetParam().height);
 
     engine::SceneObject* player = runtime.FindObjectByName("Player");
     ASSERT_NE(player, nullptr);
@@ -208,5 +216,9 @@ TEST_F(DemoScreenshot, ThePlayerAMonsterAndTheHeadsUpDisplayAreDrawnWhereTheySta
         << "health bar at " << healthBar->x << ", " << healthBar->y << ": " << drawn.x << " " << drawn.y
         << " " << drawn.z;
 }
+
+INSTANTIATE_TEST_SUITE_P(LandscapeAndPortrait, DemoScreenshotOn,
+                         ::testing::Values(DemoScreen{"Demo.input.json", 1280, 720},
+                                           DemoScreen{"Demo.portrait.input.json", 720, 1280}));
 
 } // namespace
