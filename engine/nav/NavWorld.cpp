@@ -30,21 +30,8 @@ glm::vec3 ToGlm(const float* v) {
 }
 
 dtCrowdAgentParams ParametersOf(NavMeshAgent& agent) {
-    dtCrowdAgentParams params{};
-    params.radius = agent.Radius();
-    params.height = agent.Height();
-    params.maxAcceleration = agent.Acceleration();
-    params.maxSpeed = agent.Speed();
-    // Neighbours and walls within a few strides: a wider look costs quadratically in a dense pack.
-    params.collisionQueryRange = agent.Radius() * 4.0f;
-    params.pathOptimizationRange = agent.Radius() * 30.0f;
-    params.separationWeight = 2.0f;
-    // No straightening of the way by sight lines every frame (an eighth of the crowd's time): the corners
-    // are pulled tight through the way's polygons anyway, and the periodic topology check mends detours.
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_TOPO;
-    params.obstacleAvoidanceType = 0;
-    params.queryFilterType = 0;
+    dtCrowdAgentParams params =
+        CrowdAgentParameters(agent.Radius(), agent.Height(), agent.Acceleration(), agent.Speed());
     params.userData = &agent;
     return params;
 }
@@ -69,6 +56,35 @@ float WrapDegrees(float degrees) {
 }
 
 } // namespace
+
+dtCrowdAgentParams CrowdAgentParameters(float radius, float height, float acceleration, float speed) {
+    dtCrowdAgentParams params{};
+    params.radius = radius;
+    params.height = height;
+    params.maxAcceleration = acceleration;
+    params.maxSpeed = speed;
+    // Neighbours and walls within a few strides: a wider look costs quadratically in a dense pack.
+    params.collisionQueryRange = radius * 4.0f;
+    params.pathOptimizationRange = radius * 30.0f;
+    params.separationWeight = 2.0f;
+    // No straightening of the way by sight lines every frame (an eighth of the crowd's time): the corners
+    // are pulled tight through the way's polygons anyway, and the periodic topology check mends detours.
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                         DT_CROWD_OPTIMIZE_TOPO;
+    params.obstacleAvoidanceType = 0;
+    params.queryFilterType = 0;
+    return params;
+}
+
+void SetCrowdAvoidance(dtCrowd& crowd) {
+    // Few samples: a hundred monsters must steer in a fraction of a millisecond.
+    dtObstacleAvoidanceParams avoidance = *crowd.getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 1;
+    crowd.setObstacleAvoidanceParams(0, &avoidance);
+}
 
 NavWorld::NavWorld() {
     filter_.setIncludeFlags(kWalkFlag);
@@ -116,13 +132,7 @@ void NavWorld::BuildCrowd() {
         crowd_.reset();
         return;
     }
-    // Few samples: a hundred monsters must steer in a fraction of a millisecond.
-    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 1;
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    SetCrowdAvoidance(*crowd_);
     for (NavMeshAgent* agent : agents_) {
         Place(*agent, agent->GetTransform().GetPosition());
     }

@@ -14,6 +14,11 @@ class NavMeshAgent;
 
 namespace engine::detail {
 
+// The steering settings of an agent of that size, acceleration and speed, and the crowd's obstacle avoidance
+// (also what the benchmark of a bare crowd gives its own).
+dtCrowdAgentParams CrowdAgentParameters(float radius, float height, float acceleration, float speed);
+void SetCrowdAvoidance(dtCrowd& crowd);
+
 class NavWorld {
 public:
     NavWorld();
