@@ -19,6 +19,7 @@ namespace engine {
 template <typename T>
 class TypeBuilder;
 class NavSystem;
+class Transform;
 
 namespace detail {
 class NavWorld;
@@ -90,6 +91,7 @@ private:
     glm::vec3 placedAt_{0.0f}; // where the agent last put its object, to tell a move by others
     int crowdIndex_ = -1;
     NavSystem* system_ = nullptr;
+    Transform* transform_ = nullptr; // its object's, kept at hand for the crowd's every-frame pass
 };
 
 } // namespace engine

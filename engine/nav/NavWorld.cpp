@@ -24,6 +24,11 @@ constexpr float kArrival = 0.1f;
 constexpr float kSmallMove = 1.0f;
 // Slower than this an agent keeps its heading.
 constexpr float kTurningSpeed = 0.1f;
+// How a walking agent steers. No straightening of the way by sight lines every frame (an eighth of the
+// crowd's time): the corners are pulled tight through the way's polygons anyway, and the periodic topology
+// check mends detours.
+constexpr unsigned char kPlanningFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
 
 glm::vec3 ToGlm(const float* v) {
     return {v[0], v[1], v[2]};
@@ -67,10 +72,7 @@ dtCrowdAgentParams CrowdAgentParameters(float radius, float height, float accele
     params.collisionQueryRange = radius * 4.0f;
     params.pathOptimizationRange = radius * 30.0f;
     params.separationWeight = 2.0f;
-    // No straightening of the way by sight lines every frame (an eighth of the crowd's time): the corners
-    // are pulled tight through the way's polygons anyway, and the periodic topology check mends detours.
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_TOPO;
+    params.updateFlags = kPlanningFlags;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
     return params;
@@ -247,6 +249,7 @@ bool NavWorld::Steer(NavMeshAgent& agent) {
     agent.target_ = onMesh;
     agent.arrived_ = false;
     agent.remaining_ = glm::length(onMesh - agent.placedAt_);
+    SetPlanning(agent, true);
     if (!MoveTargetAlong(agent, polygon)) {
         crowd_->requestMoveTarget(agent.crowdIndex_, polygon, &onMesh.x);
     }
@@ -289,6 +292,15 @@ void NavWorld::Halt(NavMeshAgent& agent) {
     dtVset(crowdAgent.vel, 0.0f, 0.0f, 0.0f);
     dtVset(crowdAgent.nvel, 0.0f, 0.0f, 0.0f);
     agent.velocity_ = glm::vec3(0.0f);
+    SetPlanning(agent, false);
+}
+
+void NavWorld::SetPlanning(NavMeshAgent& agent, bool planning) {
+    // A standing agent has no velocity to plan: sampling avoidance for it every frame (a third of the
+    // crowd's time in a pack where half stand) would only choose to stand. The others still steer around
+    // it, and overlapping agents are still pushed apart.
+    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
+    crowdAgent.params.updateFlags = planning ? kPlanningFlags : 0;
 }
 
 void NavWorld::ParametersChanged(NavMeshAgent& agent) {
@@ -299,7 +311,8 @@ void NavWorld::ParametersChanged(NavMeshAgent& agent) {
         BuildCrowd();
         return;
     }
-    const dtCrowdAgentParams params = ParametersOf(agent);
+    dtCrowdAgentParams params = ParametersOf(agent);
+    params.updateFlags = crowd_->getAgent(agent.crowdIndex_)->params.updateFlags;
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
@@ -309,7 +322,7 @@ void NavWorld::Update(float deltaTime) {
     }
     // Objects moved by other code since the last update: their agents stand where the objects now are.
     for (NavMeshAgent* agent : agents_) {
-        const glm::vec3 position = agent->GetTransform().GetPosition();
+        const glm::vec3 position = agent->transform_->GetPosition();
         if (position != agent->placedAt_) {
             Place(*agent, position);
         }
@@ -333,7 +346,7 @@ void NavWorld::WriteBack(NavMeshAgent& agent, float deltaTime) {
             Halt(agent);
         }
     }
-    Transform& transform = agent.GetTransform();
+    Transform& transform = *agent.transform_;
     const glm::vec3 position = ToGlm(crowdAgent.npos);
     if (position != agent.placedAt_) {
         transform.SetPosition(position);

@@ -54,6 +54,8 @@ private:
     void BuildCrowd();
     bool ResolveDestination(const glm::vec3& destination, dtPolyRef& polygon, glm::vec3& onMesh);
     void Halt(NavMeshAgent& agent);
+    // Whether the crowd plans the agent's velocity (while it walks) or lets it stand.
+    void SetPlanning(NavMeshAgent& agent, bool planning);
     bool MoveTargetAlong(NavMeshAgent& agent, dtPolyRef polygon);
     void WriteBack(NavMeshAgent& agent, float deltaTime);
 
