@@ -1,8 +1,10 @@
 // Arbitrary text into the serializer's overwrite reader. A refused text must leave the object as it was;
-// an accepted one must write, read and write again to the same text.
+// an accepted one must write, read and write again to the same text. Our JSON reader and the library's
+// parser must take and refuse the same texts, and build the same documents.
 #include "DataTestTypes.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
+#include "engine/data/JsonParser.h"
 #include "engine/data/JsonSerializer.h"
 
 #include <cstdint>
@@ -14,6 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetCapture(false);
     datatest::RegisterTypes();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    engine::JsonValue ours;
+    const bool read = engine::JsonParser::ReadWellFormed(text, ours);
+    try {
+        const engine::JsonValue library = engine::JsonParser::ParseWithLibrary(text, "fuzz.json");
+        if (!read || !(ours == library)) {
+            std::abort(); // the library takes what our reader refuses, or reads it otherwise
+        }
+    } catch (const engine::DataError&) {
+        if (read) {
+            std::abort(); // our reader takes what the library refuses
+        }
+    }
     datatest::DerivedAsset asset;
     asset.bands.resize(2);
     asset.title = "before";

@@ -83,7 +83,7 @@ std::shared_ptr<const ClonePlan> ClonePlan::For(const SceneObject& root) {
     return slot;
 }
 
-ClonePlan::ClonePlan(const SceneObject& root) : root_(&root) {
+ClonePlan::ClonePlan(const SceneObject& root) : root_(&root), typesVersion_(TypeRegistry::Version()) {
     AddNode(root, -1);
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const SceneObject& object = *nodes_[i].object;
@@ -127,9 +127,10 @@ void ClonePlan::AddNode(const SceneObject& object, int32_t parent) {
 }
 
 // The template has the plan's shape when every object and component is still where the plan saw it; ids
-// are never reused, so an id that matches is the very object the plan points at.
+// are never reused, so an id that matches is the very object the plan points at. A type registered since
+// may have added fields to a base of the planned types.
 bool ClonePlan::Matches(const SceneObject& root) const {
-    if (root.GetInstanceID() != nodes_.front().instanceId) {
+    if (root.GetInstanceID() != nodes_.front().instanceId || typesVersion_ != TypeRegistry::Version()) {
         return false;
     }
     for (const Node& node : nodes_) {

@@ -2,7 +2,8 @@
 // What cloning a template's tree takes, worked out once per template: the objects parents first, each
 // component's registered type, the copy steps of its serialized fields, and every reference inside the
 // tree as an index. Each clone checks that the template still has the shape the plan was made from (the
-// same objects and components, by instance id) and makes a new plan when it has changed.
+// same objects and components, by instance id, and no type registered since) and makes a new plan when it
+// has changed.
 #include "engine/core/SceneObject.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -76,6 +77,7 @@ private:
     std::vector<const Object*> targets_;
     std::vector<std::pair<const Object*, int32_t>> sortedTargets_; // for references changed since
     Handle<SceneObject> root_;
+    uint64_t typesVersion_; // the type registry's, when the plan was made
 };
 
 } // namespace engine

@@ -52,8 +52,12 @@ public:
     // "a number", "text", "a list"...: what the value is, for error messages.
     const char* Describe() const;
 
+    // The same values in the same order; floats compare by their text.
+    friend bool operator==(const JsonValue&, const JsonValue&) = default;
+
 private:
     friend class JsonBuilder;
+    friend class JsonTextReader;
 
     Kind kind_ = Kind::Null;
     bool boolean_ = false;
@@ -67,6 +71,7 @@ private:
 struct JsonMember {
     std::string key;
     JsonValue value;
+    friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
 
 // Text from a file or a key, made safe to quote in a one-line message: control characters and invalid

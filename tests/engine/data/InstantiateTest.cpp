@@ -282,6 +282,38 @@ TEST_F(InstantiateTest, ClonesFollowEveryChangeOfTheirTemplate) {
     EXPECT_EQ(engine::Instantiate(original).Child(0).GetComponent<Probe>()->hp, 8);
 }
 
+// A prefab made of instances of another, with an override, cloned twice (the second time by its plan).
+TEST_F(InstantiateTest, APrefabBuiltFromInstancesClonesWithItsOverridesAndInnerLinks) {
+    engine::ProjectSources sources;
+    sources.prefabs.push_back({"Lamp.prefab.json", R"({
+        "components": [{"type": "Probe", "fields": {"hp": 1, "buddy": {"object": "Lamp/Bulb"}}}],
+        "children": [{"name": "Bulb", "components": [{"type": "Probe", "fields": {"hp": 2}}]}]})"});
+    sources.prefabs.push_back({"Post.prefab.json", R"({
+        "components": [{"type": "Probe", "fields": {"target": {"object": "Post/Left/Bulb"}}}],
+        "children": [
+            {"prefab": "Lamp", "name": "Left", "overrides": [{"object": "Bulb", "component": "Probe", "fields": {"hp": 20}}]},
+            {"prefab": "Lamp", "name": "Right"}]})"});
+    sources.scenes.push_back({"Empty.scene.json", R"({"objects": []})"});
+    sources.buildList = engine::ProjectFile{"build.json", R"({"scenes": ["Empty"]})"};
+    engine::Runtime street;
+    engine::ProjectLoader::Load(street, sources);
+    street.LoadSceneNow(0);
+    const SceneObject& post = *street.GetSystem<engine::AssetDatabase>().FindPrefab("Post");
+
+    for (int round = 0; round < 2; ++round) {
+        SceneObject& clone = engine::Instantiate(post, nullptr);
+        ASSERT_EQ(clone.ChildCount(), 2u);
+        SceneObject& left = clone.Child(0);
+        SceneObject& right = clone.Child(1);
+        EXPECT_EQ(left.GetName(), "Left");
+        EXPECT_EQ(left.Child(0).GetComponent<Probe>()->hp, 20);
+        EXPECT_EQ(right.Child(0).GetComponent<Probe>()->hp, 2);
+        EXPECT_EQ(clone.GetComponent<Probe>()->target.Get(), &left.Child(0));
+        EXPECT_EQ(left.GetComponent<Probe>()->buddy.Get(), left.Child(0).GetComponent<Probe>());
+        EXPECT_EQ(right.GetComponent<Probe>()->buddy.Get(), right.Child(0).GetComponent<Probe>());
+    }
+}
+
 class Unregistered : public engine::Component {};
 
 TEST_F(InstantiateTest, AnUnregisteredComponentRefusesTheCloneAndMakesNothing) {
