@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/core/CallGuarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -373,11 +374,7 @@ void Animator::CallEvent(const ClipEvent& event, const AnimatorGraph::State& sta
             continue;
         }
         received = true;
-        try {
-            CallOperation(*operation, target, event);
-        } catch (...) {
-            Log::Error(DescribeError(std::current_exception()));
-        }
+        CallGuarded([&] { CallOperation(*operation, target, event); });
     }
     if (!received) {
         Log::Error("Clip event '" + event.operation + "' of state '" + state.name + "' on '" +

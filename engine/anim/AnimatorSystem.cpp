@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorSystem.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/CallGuarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -45,11 +46,7 @@ void AnimatorSystem::OnAfterUpdate() {
     advancing_ = true;
     for (size_t i = 0, n = animators_.size(); i < n; ++i) {
         if (Animator* animator = animators_[i]) {
-            try {
-                animator->Advance(deltaTime);
-            } catch (...) {
-                Log::Error(DescribeError(std::current_exception()));
-            }
+            CallGuarded([&] { animator->Advance(deltaTime); });
         }
     }
     advancing_ = false;

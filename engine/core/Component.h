@@ -1,11 +1,14 @@
 #pragma once
 // The base of everything attached to a scene object. The engine calls the virtual steps at the moments of
 // the frame (see docs/architecture.md); each call is wrapped, so an error ends that step only.
+#include "engine/core/ComponentPool.h"
 #include "engine/core/FrameSteps.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace engine {
@@ -39,6 +42,18 @@ public:
     // those only. One made any other way is listed for every step: correct, only slower.
     template <typename T, typename... Args>
     static std::unique_ptr<T> Make(Args&&... args);
+
+    // Components come from the component pools (see ComponentPool.h); over-aligned types from the heap.
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        ComponentPool::Free(memory, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
 
     // The lifecycle steps, in the order the engine calls them.
     virtual void Awake() {}

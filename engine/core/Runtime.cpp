@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/CallGuarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/task/Delays.h"
@@ -13,10 +14,6 @@ namespace engine {
 namespace {
 int64_t ToNanos(double seconds) {
     return std::llround(seconds * 1e9);
-}
-
-void LogCurrentError() {
-    Log::Error(DescribeError(std::current_exception()));
 }
 
 Task<> DestroyLater(Handle<SceneObject> target, int64_t milliseconds) {
@@ -87,12 +84,12 @@ void Runtime::SetTimeScale(float scale) {
     timeScale_ = scale;
 }
 
-template <typename Step>
-void Runtime::Invoke(Component& component, Step step) {
-    try {
-        step(component);
-    } catch (...) {
-        LogCurrentError();
+template <typename Hook>
+void Runtime::EachSystem(Hook hook) {
+    // By index: a hook may add a system, which takes part in this same pass.
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        EngineSystem& system = *systems_[i];
+        CallGuarded([&] { hook(system); });
     }
 }
 
@@ -106,25 +103,15 @@ void Runtime::RunFrame(double unscaledSeconds) {
     gameTimeNs_ += ToNanos(scaled);
     scheduler_.BeginFrame(frame_, gameTimeNs_, realTimeNs_);
 
-    auto eachSystem = [this](auto call) {
-        for (size_t i = 0; i < systems_.size(); ++i) {
-            try {
-                call(*systems_[i]);
-            } catch (...) {
-                LogCurrentError();
-            }
-        }
-    };
-
-    eachSystem([](EngineSystem& s) { s.OnInput(); });
+    EachSystem([](EngineSystem& s) { s.OnInput(); });
     fixedAccumulator_ += scaled;
     RunFixedSteps();
     RunStarts();
     RunStep<&Component::Update>(FrameStep::Update);
     scheduler_.RunDue();
-    eachSystem([](EngineSystem& s) { s.OnAfterUpdate(); });
+    EachSystem([](EngineSystem& s) { s.OnAfterUpdate(); });
     RunStep<&Component::LateUpdate>(FrameStep::LateUpdate);
-    eachSystem([](EngineSystem& s) { s.OnDraw(); });
+    EachSystem([](EngineSystem& s) { s.OnDraw(); });
     EndOfFrame();
 }
 
@@ -134,7 +121,8 @@ void Runtime::RunStep(FrameStep step) {
     const std::vector<StepLists::Entry>& list = steps_.List(step);
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].runs) {
-            Invoke(*list[i].component, [](Component& x) { (x.*Call)(); });
+            Component& component = *list[i].component;
+            CallGuarded([&] { (component.*Call)(); });
         }
     }
 }
@@ -149,20 +137,9 @@ void Runtime::RunFixedSteps() {
         ++steps;
         inFixedStep_ = true;
         RunStep<&Component::FixedUpdate>(FrameStep::FixedUpdate);
-        for (size_t i = 0; i < systems_.size(); ++i) {
-            try {
-                systems_[i]->OnSimulate(settings_.fixedDeltaTime);
-            } catch (...) {
-                LogCurrentError();
-            }
-        }
-        for (size_t i = 0; i < systems_.size(); ++i) {
-            try {
-                systems_[i]->OnAfterSimulate();
-            } catch (...) {
-                LogCurrentError();
-            }
-        }
+        const float fixedDeltaTime = settings_.fixedDeltaTime;
+        EachSystem([fixedDeltaTime](EngineSystem& s) { s.OnSimulate(fixedDeltaTime); });
+        EachSystem([](EngineSystem& s) { s.OnAfterSimulate(); });
         inFixedStep_ = false;
     }
     if (steps == kMaxStepsPerFrame) {
@@ -178,7 +155,7 @@ void Runtime::RunStarts() {
         if (!c->started_ && !c->dead_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
             RefreshRuns(*c);
-            Invoke(*c, [](Component& x) { x.Start(); });
+            CallGuarded([&] { c->Start(); });
         }
     }
     startQueue_.clear();
@@ -289,7 +266,7 @@ void Runtime::DestroyPending() {
             for (SceneObject* member : tree) {
                 for (const auto& c : member->components_) {
                     if (c->awoken_ && !c->dead_ && c.get() != member->transform_) {
-                        Invoke(*c, [](Component& x) { x.OnDestroy(); });
+                        CallGuarded([&] { c->OnDestroy(); });
                     }
                 }
             }
@@ -313,7 +290,7 @@ void Runtime::DestroyPending() {
                 CallDisable(*component);
             }
             if (component->awoken_) {
-                Invoke(*component, [](Component& x) { x.OnDestroy(); });
+                CallGuarded([&] { component->OnDestroy(); });
             }
             MarkDead(*component);
             anyFreed_ = true;
@@ -456,7 +433,7 @@ void Runtime::CallAwakeAndEnable(std::span<Component* const> components) {
     for (Component* c : components) {
         if (!c->awoken_ && !c->dead_ && c->owner_->activeInHierarchy_) {
             c->awoken_ = true;
-            Invoke(*c, [](Component& x) { x.Awake(); });
+            CallGuarded([&] { c->Awake(); });
         }
     }
     for (Component* c : components) {
@@ -471,7 +448,7 @@ void Runtime::CallEnable(Component& component) {
         return;
     }
     component.enableNotified_ = true;
-    Invoke(component, [](Component& x) { x.OnEnable(); });
+    CallGuarded([&] { component.OnEnable(); });
     QueueStart(component);
 }
 
@@ -487,7 +464,7 @@ void Runtime::CallDisable(Component& component) {
         return;
     }
     component.enableNotified_ = false;
-    Invoke(component, [](Component& x) { x.OnDisable(); });
+    CallGuarded([&] { component.OnDisable(); });
 }
 
 void Runtime::RefreshRuns(Component& component) {
@@ -618,16 +595,11 @@ void Runtime::PerformSceneLoad(int buildIndex) {
     Scene& scene = *scenes_.back();
     activeScene_ = &scene;
     BeginActivationBatch();
-    try {
-        if (entry.build) {
-            entry.build(*this, scene);
-        }
-        for (size_t i = 0; i < systems_.size(); ++i) {
-            systems_[i]->OnSceneBuilt(scene);
-        }
-    } catch (...) {
-        LogCurrentError();
+    // Each on its own: a build or a system that fails must not keep the next system from seeing the scene.
+    if (entry.build) {
+        CallGuarded([&] { entry.build(*this, scene); });
     }
+    EachSystem([&scene](EngineSystem& s) { s.OnSceneBuilt(scene); });
     EndActivationBatch();
 
     // Handlers may add or remove handlers; those added now are not called for this load.
@@ -639,11 +611,7 @@ void Runtime::PerformSceneLoad(int buildIndex) {
         if (!stillRegistered) {
             continue;
         }
-        try {
-            entryHandler.handler(scene, LoadSceneMode::Single);
-        } catch (...) {
-            LogCurrentError();
-        }
+        CallGuarded([&] { entryHandler.handler(scene, LoadSceneMode::Single); });
     }
 }
 

@@ -184,8 +184,9 @@ private:
     void RefreshRuns(Component& component);
     void RefreshRuns(SceneObject& object);
     void MarkDead(Component& component);
-    template <typename Step>
-    void Invoke(Component& component, Step step);
+    // A hook of every system in turn, each guarded on its own.
+    template <typename Hook>
+    void EachSystem(Hook hook);
     void SetRoot(SceneObject& object, Scene* scene);
 
     RuntimeSettings settings_;

@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/CallGuarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputRelay.h"
@@ -15,10 +16,6 @@ namespace {
 
 bool Finished(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
-}
-
-void LogCurrentError() {
-    Log::Error(DescribeError(std::current_exception()));
 }
 
 // The events a pending event waits behind: those for the same finger, button or key.
@@ -401,11 +398,7 @@ void InputSystem::ClaimBeganTouches() {
         const std::vector<Claimant> asked = claimants_;
         for (const Claimant& claimant : asked) {
             bool taken = false;
-            try {
-                taken = claimant.began(touch);
-            } catch (...) {
-                LogCurrentError();
-            }
+            CallGuarded([&] { taken = claimant.began(touch); });
             if (taken) {
                 claims_.push_back({touch.fingerId, nullptr, claimant.id});
                 break;
@@ -432,11 +425,7 @@ void InputSystem::FinishClaimedTouches() {
             continue;
         }
         const TouchFinished answer = owner->finished; // it may remove its own claimant
-        try {
-            answer(touch);
-        } catch (...) {
-            LogCurrentError();
-        }
+        CallGuarded([&] { answer(touch); });
     }
 }
 
@@ -448,11 +437,7 @@ void InputSystem::ForEachEnlisted(const std::vector<T*>& list, std::vector<T*>& 
         if (member->system_ != this) {
             continue;
         }
-        try {
-            visit(*member);
-        } catch (...) {
-            LogCurrentError();
-        }
+        CallGuarded([&] { visit(*member); });
     }
 }
 

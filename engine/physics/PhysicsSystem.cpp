@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/CallGuarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
@@ -26,11 +27,7 @@ void Notify(const Handle<Collider>& receiver, const Handle<Collider>& other) {
         if (!component.IsActiveAndEnabled()) {
             continue;
         }
-        try {
-            component.OnTriggerEnter(*met);
-        } catch (...) {
-            Log::Error(DescribeError(std::current_exception()));
-        }
+        CallGuarded([&] { component.OnTriggerEnter(*met); });
     }
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/sdk/Orvanta.h"
 
+#include "engine/core/CallGuarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -43,11 +44,7 @@ void Orvanta::OnAfterUpdate() {
     // By index, as a callback may register more; those are called in this same pass.
     while (called_ < callbacks_.size()) {
         std::function<void()> callback = std::move(callbacks_[called_++]);
-        try {
-            callback();
-        } catch (...) {
-            Log::Error(DescribeError(std::current_exception()));
-        }
+        CallGuarded(callback);
     }
     callbacks_.clear();
     called_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/CallGuarded.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -28,16 +29,6 @@ glm::mat4 LocalMatrix(const Transform& transform, bool flat) {
     }
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(transform.GetLocalRotation()) *
            glm::scale(glm::mat4(1.0f), transform.GetLocalScale());
-}
-
-// An error in a button's listener ends that listener's call only, as every engine call into game code.
-template <typename Call>
-void CallGuarded(Call call) {
-    try {
-        call();
-    } catch (...) {
-        Log::Error(DescribeError(std::current_exception()));
-    }
 }
 
 } // namespace
