@@ -12,7 +12,7 @@ DEMO_INPUT := assets/demo/Demo.input.json
 HAS_DISPLAY := $(or $(DISPLAY),$(WAYLAND_DISPLAY),$(SDL_VIDEODRIVER))
 RUN_INPUT := $(if $(HAS_DISPLAY)$(findstring --input,$(ARGS)),,--input $(DEMO_INPUT))
 
-.PHONY: deps configure build build-run run test asan bench fuzz screenshots format format-check clean
+.PHONY: deps configure build build-run run test asan bench bench-smoke fuzz screenshots format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -37,6 +37,14 @@ asan:
 
 bench: build
 	$(BUILD)/bench/runewake-bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json $(ARGS)
+
+# Every benchmark once and briefly (about 15 s), so that none stops building or running unnoticed; a
+# benchmark that reports an error fails it.
+bench-smoke: build
+	$(BUILD)/bench/runewake-bench --benchmark_min_time=0.01 --benchmark_out=$(BUILD)/bench-smoke.json \
+		--benchmark_out_format=json
+	@! grep -q '"error_occurred": true' $(BUILD)/bench-smoke.json || \
+		{ echo "bench-smoke: a benchmark reported an error" >&2; exit 1; }
 
 # `make screenshots` plays the demo offscreen, landscape (1280x720) and portrait (720x1280, the same demo with
 # the buttons where a portrait screen has them), each from a fresh data folder, and keeps the chosen frames in

@@ -12,10 +12,12 @@
 #include "src/game/RunRecord.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,7 @@ struct Options {
     std::string assets;
     std::string screenshot;
     std::string inputScript;
+    double memoryReportSeconds = 0.0; // 0: no reports
 };
 
 // A seed is a whole number from 0 to 18446744073709551615, written in decimal digits.
@@ -80,12 +83,43 @@ void AnnounceHeadless(const Options& options) {
     engine::Log::Info("Running headless " + why + ", without a window, for " + length);
 }
 
+// The resident memory of this process in KiB, as the kernel counts it (0 where it does not say).
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+void ReportMemory(const engine::Runtime& runtime) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Resident memory %ld KiB at %.3f s of game time", ResidentKiB(),
+                  runtime.GameTime());
+    engine::Log::Info(line);
+}
+
+// Steps the game time in slices of `every` seconds, reporting the memory after each (and so at the end).
+void StepReportingMemory(engine::Runtime& runtime, double seconds, double every) {
+    const int slices = static_cast<int>(std::ceil(seconds / every));
+    for (int slice = 1; slice <= slices; ++slice) {
+        runtime.StepSeconds(std::min(every, seconds - every * (slice - 1)));
+        ReportMemory(runtime);
+    }
+}
+
 int RunHeadless(engine::Runtime& runtime, const Options& options) {
     AnnounceHeadless(options);
+    const double seconds = options.seconds >= 0.0 ? options.seconds : kHeadlessSeconds;
     if (options.frames >= 0) {
         runtime.StepFrames(options.frames);
+    } else if (options.memoryReportSeconds > 0.0) {
+        StepReportingMemory(runtime, seconds, options.memoryReportSeconds);
     } else {
-        runtime.StepSeconds(options.seconds >= 0.0 ? options.seconds : kHeadlessSeconds);
+        runtime.StepSeconds(seconds);
     }
     engine::Log::Info("Stepped " + std::to_string(runtime.FrameCount()) + " frames, " +
                       std::to_string(runtime.GameTime()) + " s of game time");
@@ -125,6 +159,10 @@ int main(int argc, char** argv) {
                    "else in the working folder)");
     app.add_option("--input", options.inputScript, "Play the timed input of this JSON file")
         ->check(CLI::ExistingFile);
+    app.add_option("--memory-report", options.memoryReportSeconds,
+                   "Headless: log the resident memory every this many seconds of game time, and at the end")
+        ->check(CLI::Range(1.0, 1.0e7))
+        ->excludes(frames);
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::SetCapture(false);

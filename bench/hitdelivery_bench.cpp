@@ -1,5 +1,6 @@
 // Projectiles and area effects: a frame with many player projectiles in flight through a field of
 // monsters (contacts, strikes, pools, damage numbers, shakes), and one area-effect pass over a crowd.
+#include "bench/BenchFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
@@ -34,15 +35,8 @@ namespace {
 using Others::Projectile::DamageInfo;
 using Others::Projectile::ProjectileBehaviour;
 
-void SetReference(engine::Object& owner, const char* name, engine::Object* target) {
-    const engine::FieldInfo& field = *engine::TypeRegistry::Instance().TypeOf(owner)->FindField(name);
-    field.reference.set(field.address(&owner), target);
-}
-template <typename V>
-void SetField(engine::Object& owner, const char* name, V value) {
-    const engine::FieldInfo& field = *engine::TypeRegistry::Instance().TypeOf(owner)->FindField(name);
-    *static_cast<V*>(field.address(&owner)) = value;
-}
+using bench::SetField;
+using bench::SetReference;
 
 // The smallest fighter a strike can reach: a body with a bone point that takes the damage.
 class Dummy : public engine::Component, public Core::Combat::ICombatEntity, public IDamageable {

@@ -1,5 +1,6 @@
 // Spawning and targeting: one registry change with its re-pick over many live monsters, and a spawn pool
 // placing a whole group and showing it a second later.
+#include "bench/BenchFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -11,7 +12,6 @@
 #include "src/monsters/Monster.h"
 #include "src/monsters/MonsterBaseData.h"
 #include "src/monsters/MonsterObjPool.h"
-#include "src/player/PlayerFsm.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -19,28 +19,17 @@
 
 namespace {
 
-template <typename V>
-void SetField(engine::Object& owner, const char* name, V value) {
-    const engine::FieldInfo& field = *engine::TypeRegistry::Instance().TypeOf(owner)->FindField(name);
-    *static_cast<V*>(field.address(&owner)) = value;
-}
-void SetReference(engine::Object& owner, const char* name, engine::Object* target) {
-    const engine::FieldInfo& field = *engine::TypeRegistry::Instance().TypeOf(owner)->FindField(name);
-    field.reference.set(field.address(&owner), target);
-}
+using bench::SetField;
+using bench::SetReference;
 
 // One registry change (a monster joins or leaves, in turn) and the brain's re-pick over every monster.
 void BM_TargetPick(benchmark::State& state) {
     engine::Log::SetEcho(false);
     game::RegisterGameTypes();
     engine::Runtime runtime;
-    engine::SceneObject& player = runtime.CreateObject("Player");
-    Brain& brain = player.AddComponent<Brain>();
-    engine::SceneObject& driver = runtime.CreateObject("Driver");
-    driver.SetActive(false);
-    SetReference(brain, "stateMachine", &driver.AddComponent<Core::FSM::PlayerFsm>());
-    AICaptain& captain = runtime.CreateObject("AICaptain").AddComponent<AICaptain>();
-    SetReference(captain, "_brain", &brain);
+    const bench::Targeting targeting = bench::AddTargeting(runtime, runtime.CreateObject("Player"));
+    Brain& brain = *targeting.brain;
+    AICaptain& captain = *targeting.captain;
     std::vector<Core::AI::BASE::Monster*> monsters;
     for (int i = 0; i <= state.range(0); ++i) {
         engine::SceneObject& object = runtime.CreateObject("Monster");

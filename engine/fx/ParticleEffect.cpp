@@ -14,19 +14,28 @@ float Seconds(float value) {
 }
 } // namespace
 
+namespace {
+
+// Each effect of the node, then the children's trees from the last child to the first. Effects are played
+// on every hit, so the walk keeps no list of its own.
 template <typename Step>
-void ParticleEffect::ForTree(Step step) {
-    std::vector<Transform*> pending{&GetTransform()};
-    while (!pending.empty()) {
-        Transform* transform = pending.back();
-        pending.pop_back();
-        std::vector<ParticleEffect*> effects;
-        transform->GetObject().GetComponents(effects);
-        for (ParticleEffect* effect : effects) {
+void ForEachEffect(const Transform& node, Step& step) {
+    const SceneObject& object = node.GetObject();
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        if (auto* effect = dynamic_cast<ParticleEffect*>(object.Components()[i].get())) {
             step(*effect);
         }
-        pending.insert(pending.end(), transform->Children().begin(), transform->Children().end());
     }
+    for (size_t i = node.ChildCount(); i-- > 0;) {
+        ForEachEffect(*node.GetChild(i), step);
+    }
+}
+
+} // namespace
+
+template <typename Step>
+void ParticleEffect::ForTree(Step step) {
+    ForEachEffect(GetTransform(), step);
 }
 
 void ParticleEffect::Play() {

@@ -285,9 +285,15 @@ InputScript ParseScript(std::string_view text, const std::string& sourceName, co
             read.Fail("base", "scripts based on one another more than " + std::to_string(kDeepestBase) +
                                   " deep (a loop?)");
         }
-        // Beside the script that names it, so that a variant and its base move together.
-        const std::string basePath =
-            (std::filesystem::path(sourceName).parent_path() / read.Text(*base, "base")).string();
+        // Beside the script that names it, so that a variant and its base move together; only a file name,
+        // so that a script never reaches outside its own folder.
+        const std::string baseName = read.Text(*base, "base");
+        if (baseName.empty() || baseName == "." || baseName == ".." ||
+            baseName.find_first_of("/\\") != std::string::npos) {
+            read.Fail("base", "expected the file name of a script in the same folder, not \"" +
+                                  Printable(baseName) + "\"");
+        }
+        const std::string basePath = (std::filesystem::path(sourceName).parent_path() / baseName).string();
         script = ParseScript(FileSystem::ReadAllText(basePath), basePath, points, depth + 1);
     }
     if (root.Find("screen") != nullptr) {

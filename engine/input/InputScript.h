@@ -11,7 +11,7 @@
 // An event happens in the input phase of the frame with that number (the first frame is 1), or of the
 // first frame whose real time has reached "time" seconds. A field the format does not have is refused.
 // A position may name one of the script's "points" instead; a script with a "base" plays that script's
-// events (its path beside this one) with this one's screen settings and points in place of the base's, so
+// events (a file beside this one) with this one's screen settings and points in place of the base's, so
 // that a variant for another screen only says where things are on it.
 #include "engine/input/InputSystem.h"
 

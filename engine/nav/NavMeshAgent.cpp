@@ -112,6 +112,7 @@ void NavMeshAgent::OnEnable() {
     CheckSettings(*this); // a value set by code since the data was checked
     NavSystem& system = GetObject().GetRuntime().GetSystem<NavSystem>();
     system_ = &system;
+    transform_ = &GetTransform();
     system.EnsureBuilt();
     system.World().AddAgent(*this);
 }

@@ -19,6 +19,7 @@ namespace engine {
 template <typename T>
 class TypeBuilder;
 class NavSystem;
+class Transform;
 
 namespace detail {
 class NavWorld;
@@ -73,12 +74,14 @@ private:
     static void CheckSettings(const NavMeshAgent& agent);
     void ParametersChanged();
 
-    float speed_ = 3.5f;
-    float angularSpeed_ = 120.0f;
-    float acceleration_ = 8.0f;
-    float stoppingDistance_ = 0.0f;
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
+    // Limits in brackets: a value outside them is refused with a SettingError naming the field, by the
+    // setter, the data check and the enable step.
+    float speed_ = 3.5f;            // [finite, >= 0] metres per second
+    float angularSpeed_ = 120.0f;   // [finite, >= 0] degrees per second
+    float acceleration_ = 8.0f;     // [finite, >= 0] metres per second squared
+    float stoppingDistance_ = 0.0f; // [finite, >= 0]; below 0.1 m it counts as 0.1 m
+    float radius_ = 0.5f;           // [finite, >= 0]
+    float height_ = 2.0f;           // [finite, >= 0]
 
     bool isStopped_ = false;
     bool hasPath_ = false;
@@ -90,6 +93,7 @@ private:
     glm::vec3 placedAt_{0.0f}; // where the agent last put its object, to tell a move by others
     int crowdIndex_ = -1;
     NavSystem* system_ = nullptr;
+    Transform* transform_ = nullptr; // its object's, kept at hand for the crowd's every-frame pass
 };
 
 } // namespace engine

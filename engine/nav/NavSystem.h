@@ -17,13 +17,14 @@ class NavWorld;
 }
 
 // How the mesh is cut from the geometry: the size of the walker it is for and the grid it is sampled on.
+// Limits in brackets, refused by SetBuildSettings with an ArgumentError.
 struct NavMeshBuildSettings {
-    float agentRadius = 0.5f;
-    float agentHeight = 2.0f;
-    float agentMaxClimb = 0.4f;  // the highest ledge a walker steps onto
-    float agentMaxSlope = 45.0f; // degrees
-    float cellSize = 0.25f;      // across
-    float cellHeight = 0.1f;     // up: heights on the mesh are this exact
+    float agentRadius = 0.5f;    // [finite, > 0]
+    float agentHeight = 2.0f;    // [finite, > 0]
+    float agentMaxClimb = 0.4f;  // [finite, >= 0] the highest ledge a walker steps onto
+    float agentMaxSlope = 45.0f; // [0 .. 90] degrees
+    float cellSize = 0.25f;      // [finite, > 0] across
+    float cellHeight = 0.1f;     // [finite, > 0] up: heights on the mesh are this exact
 };
 
 class NavSystem final : public EngineSystem {

@@ -24,27 +24,19 @@ constexpr float kArrival = 0.1f;
 constexpr float kSmallMove = 1.0f;
 // Slower than this an agent keeps its heading.
 constexpr float kTurningSpeed = 0.1f;
+// How a walking agent steers. No straightening of the way by sight lines every frame (an eighth of the
+// crowd's time): the corners are pulled tight through the way's polygons anyway, and the periodic topology
+// check mends detours.
+constexpr unsigned char kPlanningFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
 
 glm::vec3 ToGlm(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
 dtCrowdAgentParams ParametersOf(NavMeshAgent& agent) {
-    dtCrowdAgentParams params{};
-    params.radius = agent.Radius();
-    params.height = agent.Height();
-    params.maxAcceleration = agent.Acceleration();
-    params.maxSpeed = agent.Speed();
-    // Neighbours and walls within a few strides: a wider look costs quadratically in a dense pack.
-    params.collisionQueryRange = agent.Radius() * 4.0f;
-    params.pathOptimizationRange = agent.Radius() * 30.0f;
-    params.separationWeight = 2.0f;
-    // No straightening of the way by sight lines every frame (an eighth of the crowd's time): the corners
-    // are pulled tight through the way's polygons anyway, and the periodic topology check mends detours.
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_TOPO;
-    params.obstacleAvoidanceType = 0;
-    params.queryFilterType = 0;
+    dtCrowdAgentParams params =
+        CrowdAgentParameters(agent.Radius(), agent.Height(), agent.Acceleration(), agent.Speed());
     params.userData = &agent;
     return params;
 }
@@ -69,6 +61,32 @@ float WrapDegrees(float degrees) {
 }
 
 } // namespace
+
+dtCrowdAgentParams CrowdAgentParameters(float radius, float height, float acceleration, float speed) {
+    dtCrowdAgentParams params{};
+    params.radius = radius;
+    params.height = height;
+    params.maxAcceleration = acceleration;
+    params.maxSpeed = speed;
+    // Neighbours and walls within a few strides: a wider look costs quadratically in a dense pack.
+    params.collisionQueryRange = radius * 4.0f;
+    params.pathOptimizationRange = radius * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = kPlanningFlags;
+    params.obstacleAvoidanceType = 0;
+    params.queryFilterType = 0;
+    return params;
+}
+
+void SetCrowdAvoidance(dtCrowd& crowd) {
+    // Few samples: a hundred monsters must steer in a fraction of a millisecond.
+    dtObstacleAvoidanceParams avoidance = *crowd.getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 1;
+    crowd.setObstacleAvoidanceParams(0, &avoidance);
+}
 
 NavWorld::NavWorld() {
     filter_.setIncludeFlags(kWalkFlag);
@@ -116,13 +134,7 @@ void NavWorld::BuildCrowd() {
         crowd_.reset();
         return;
     }
-    // Few samples: a hundred monsters must steer in a fraction of a millisecond.
-    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 1;
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    SetCrowdAvoidance(*crowd_);
     for (NavMeshAgent* agent : agents_) {
         Place(*agent, agent->GetTransform().GetPosition());
     }
@@ -237,6 +249,7 @@ bool NavWorld::Steer(NavMeshAgent& agent) {
     agent.target_ = onMesh;
     agent.arrived_ = false;
     agent.remaining_ = glm::length(onMesh - agent.placedAt_);
+    SetPlanning(agent, true);
     if (!MoveTargetAlong(agent, polygon)) {
         crowd_->requestMoveTarget(agent.crowdIndex_, polygon, &onMesh.x);
     }
@@ -279,6 +292,15 @@ void NavWorld::Halt(NavMeshAgent& agent) {
     dtVset(crowdAgent.vel, 0.0f, 0.0f, 0.0f);
     dtVset(crowdAgent.nvel, 0.0f, 0.0f, 0.0f);
     agent.velocity_ = glm::vec3(0.0f);
+    SetPlanning(agent, false);
+}
+
+void NavWorld::SetPlanning(NavMeshAgent& agent, bool planning) {
+    // A standing agent has no velocity to plan: sampling avoidance for it every frame (a third of the
+    // crowd's time in a pack where half stand) would only choose to stand. The others still steer around
+    // it, and overlapping agents are still pushed apart.
+    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
+    crowdAgent.params.updateFlags = planning ? kPlanningFlags : 0;
 }
 
 void NavWorld::ParametersChanged(NavMeshAgent& agent) {
@@ -289,7 +311,8 @@ void NavWorld::ParametersChanged(NavMeshAgent& agent) {
         BuildCrowd();
         return;
     }
-    const dtCrowdAgentParams params = ParametersOf(agent);
+    dtCrowdAgentParams params = ParametersOf(agent);
+    params.updateFlags = crowd_->getAgent(agent.crowdIndex_)->params.updateFlags;
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
@@ -299,7 +322,7 @@ void NavWorld::Update(float deltaTime) {
     }
     // Objects moved by other code since the last update: their agents stand where the objects now are.
     for (NavMeshAgent* agent : agents_) {
-        const glm::vec3 position = agent->GetTransform().GetPosition();
+        const glm::vec3 position = agent->transform_->GetPosition();
         if (position != agent->placedAt_) {
             Place(*agent, position);
         }
@@ -323,7 +346,7 @@ void NavWorld::WriteBack(NavMeshAgent& agent, float deltaTime) {
             Halt(agent);
         }
     }
-    Transform& transform = agent.GetTransform();
+    Transform& transform = *agent.transform_;
     const glm::vec3 position = ToGlm(crowdAgent.npos);
     if (position != agent.placedAt_) {
         transform.SetPosition(position);

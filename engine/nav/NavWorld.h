@@ -14,6 +14,11 @@ class NavMeshAgent;
 
 namespace engine::detail {
 
+// The steering settings of an agent of that size, acceleration and speed, and the crowd's obstacle avoidance
+// (also what the benchmark of a bare crowd gives its own).
+dtCrowdAgentParams CrowdAgentParameters(float radius, float height, float acceleration, float speed);
+void SetCrowdAvoidance(dtCrowd& crowd);
+
 class NavWorld {
 public:
     NavWorld();
@@ -49,6 +54,8 @@ private:
     void BuildCrowd();
     bool ResolveDestination(const glm::vec3& destination, dtPolyRef& polygon, glm::vec3& onMesh);
     void Halt(NavMeshAgent& agent);
+    // Whether the crowd plans the agent's velocity (while it walks) or lets it stand.
+    void SetPlanning(NavMeshAgent& agent, bool planning);
     bool MoveTargetAlong(NavMeshAgent& agent, dtPolyRef polygon);
     void WriteBack(NavMeshAgent& agent, float deltaTime);
 

@@ -48,11 +48,13 @@ public:
     static void CheckSettings(const NavigationStatic& marker);
 
 private:
-    NavShape shape_ = NavShape::Box;
-    glm::vec3 center_{0.0f};
-    glm::vec3 size_{1.0f};
-    std::vector<glm::vec3> vertices_;
-    std::vector<int32_t> indices_;
+    // Limits in brackets, refused by the data check and at the mesh build with a SettingError naming the
+    // field.
+    NavShape shape_ = NavShape::Box;  // [Box, Plane or Mesh]
+    glm::vec3 center_{0.0f};          // [finite]
+    glm::vec3 size_{1.0f};            // [finite, >= 0 on each axis]
+    std::vector<glm::vec3> vertices_; // [finite]
+    std::vector<int32_t> indices_;    // [three a triangle, each 0 .. vertex count - 1]
     bool walkable_ = true;
 };
 

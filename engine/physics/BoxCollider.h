@@ -16,8 +16,10 @@ public:
     static void Reflect(TypeBuilder<BoxCollider>& type);
 
 private:
-    glm::vec3 center_{0.0f};
-    glm::vec3 size_{1.0f};
+    // Limits in brackets: a value outside them is refused with an error naming the field, by the setter and
+    // by the data check.
+    glm::vec3 center_{0.0f}; // [finite]
+    glm::vec3 size_{1.0f};   // [finite, >= 0 on each axis]
 };
 
 } // namespace engine

@@ -368,6 +368,10 @@ void BulletWorld::SetGravity(const glm::vec3& gravity) {
 
 void BulletWorld::Place(PhysicsProxy& proxy, const ShapePose& pose) {
     const btTransform transform(ToBullet(pose.rotation), ToBullet(pose.position));
+    if (transform == proxy.object->getWorldTransform() &&
+        transform == proxy.object->getInterpolationWorldTransform()) {
+        return; // already there (an object turned to the way it faced): its box and its grid cells stand
+    }
     proxy.object->setWorldTransform(transform);
     proxy.object->setInterpolationWorldTransform(transform);
     if (proxy.object->isInWorld()) {

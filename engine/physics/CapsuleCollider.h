@@ -30,10 +30,12 @@ public:
 private:
     int CheckedAxis(CapsuleDirection direction) const;
 
-    glm::vec3 center_{0.0f};
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    CapsuleDirection direction_ = CapsuleDirection::Y;
+    // Limits in brackets: a value outside them is refused with an error naming the field, by the setter and
+    // by the data check.
+    glm::vec3 center_{0.0f};                           // [finite]
+    float radius_ = 0.5f;                              // [finite, >= 0]
+    float height_ = 2.0f;                              // [finite, >= 0]; below twice the radius: a sphere
+    CapsuleDirection direction_ = CapsuleDirection::Y; // [X, Y or Z]
 };
 
 // The shape of an upright or axis-aligned capsule of that total height, shared with the character controller.

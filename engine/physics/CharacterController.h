@@ -45,11 +45,13 @@ public:
 private:
     float CheckedSlope(float degrees) const;
 
-    glm::vec3 center_{0.0f};
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    float slopeLimit_ = 45.0f;
-    float stepOffset_ = 0.3f;
+    // Limits in brackets: a value outside them is refused with an error naming the field, by the setter and
+    // by the data check.
+    glm::vec3 center_{0.0f};   // [finite]
+    float radius_ = 0.5f;      // [finite, >= 0]
+    float height_ = 2.0f;      // [finite, >= 0]
+    float slopeLimit_ = 45.0f; // [0 .. 90] degrees
+    float stepOffset_ = 0.3f;  // [finite, >= 0]
     glm::vec3 velocity_{0.0f};
     bool grounded_ = false;
 };

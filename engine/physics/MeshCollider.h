@@ -20,8 +20,10 @@ public:
     static void Reflect(TypeBuilder<MeshCollider>& type);
 
 private:
-    std::vector<glm::vec3> vertices_;
-    std::vector<int32_t> indices_;
+    // Limits in brackets: a value outside them is refused with an error naming the field, by the setter and
+    // by the data check.
+    std::vector<glm::vec3> vertices_; // [finite]
+    std::vector<int32_t> indices_;    // [three a triangle, each 0 .. vertex count - 1]
 };
 
 } // namespace engine

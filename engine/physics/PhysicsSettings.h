@@ -26,9 +26,10 @@ class PhysicsSettings final : public DataAsset {
 public:
     PhysicsSettings();
 
-    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    // Limits in brackets, refused by Validate with an error naming the asset and the field.
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f}; // [finite]
     // Entry n names layer n; missing and empty entries are unnamed layers.
-    std::vector<std::string> layers;
+    std::vector<std::string> layers; // [at most 32 entries]
 
     // The first layer of that name, or -1.
     int NameToLayer(std::string_view name) const;

@@ -20,7 +20,9 @@ public:
     static constexpr float kThickness = 0.5f;
 
 private:
-    glm::vec2 size_{10.0f, 10.0f};
+    // Limits in brackets: a value outside them is refused with an error naming the field, by the setter and
+    // by the data check.
+    glm::vec2 size_{10.0f, 10.0f}; // [finite, >= 0 on each axis]
 };
 
 } // namespace engine

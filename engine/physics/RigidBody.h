@@ -59,12 +59,13 @@ private:
     friend class detail::BulletWorld;
     void Reconfigure();
 
-    float mass_ = 1.0f;
+    // Limits in brackets: a value outside them is refused with an error naming the field or the call.
+    float mass_ = 1.0f; // [finite, > 0]
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool detectCollisions_ = true;
-    glm::vec3 velocity_{0.0f};
-    glm::vec3 angularVelocity_{0.0f};
+    glm::vec3 velocity_{0.0f};            // [finite], as are forces
+    glm::vec3 angularVelocity_{0.0f};     // [finite]
     glm::vec3 pendingAcceleration_{0.0f}; // forces of this step, as accelerations
     detail::PhysicsProxy* proxy_ = nullptr;
     PhysicsSystem* system_ = nullptr;

@@ -16,8 +16,10 @@ public:
     static void Reflect(TypeBuilder<SphereCollider>& type);
 
 private:
-    glm::vec3 center_{0.0f};
-    float radius_ = 0.5f;
+    // Limits in brackets: a value outside them is refused with an error naming the field, by the setter and
+    // by the data check.
+    glm::vec3 center_{0.0f}; // [finite]
+    float radius_ = 0.5f;    // [finite, >= 0]
 };
 
 } // namespace engine

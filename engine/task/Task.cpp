@@ -2,9 +2,51 @@
 
 #include "engine/core/Log.h"
 
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RUNEWAKE_FRESH_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUNEWAKE_FRESH_FRAMES 1
+#endif
+#endif
+
 namespace engine::detail {
 
 namespace {
+
+#ifndef RUNEWAKE_FRESH_FRAMES
+// Frames up to 4 KiB, in classes 64 bytes apart; larger ones are rare and go to the heap each time.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kLargestKeptFrame = 4096;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// The free lists of one thread. At thread exit the kept frames go back to the heap; a frame that ends
+// after that goes back at once.
+struct FreeFrames {
+    FreeFrame* heads[kLargestKeptFrame / kFrameGrain] = {};
+    ~FreeFrames();
+};
+thread_local FreeFrames freeFrames;
+thread_local bool freeFramesGone = false;
+
+FreeFrames::~FreeFrames() {
+    for (FreeFrame*& head : heads) {
+        while (head != nullptr) {
+            ::operator delete(std::exchange(head, head->next));
+        }
+    }
+    freeFramesGone = true;
+}
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain - 1;
+}
+#endif
 PromiseBase* g_head = nullptr;
 size_t g_live = 0;
 } // namespace
@@ -17,6 +59,33 @@ void OwnerCheck::ThrowIfOwnerGone() const {
     if (waiter_ != nullptr && waiter_->OwnerGone()) {
         throw MissingReferenceError("the object this task belongs to was destroyed while it waited");
     }
+}
+
+void* PromiseBase::operator new(std::size_t size) {
+#ifndef RUNEWAKE_FRESH_FRAMES
+    if (size <= kLargestKeptFrame && !freeFramesGone) {
+        const std::size_t frameClass = FrameClass(size);
+        if (FreeFrame* kept = freeFrames.heads[frameClass]) {
+            freeFrames.heads[frameClass] = kept->next;
+            return kept;
+        }
+        return ::operator new((frameClass + 1) * kFrameGrain);
+    }
+#endif
+    return ::operator new(size);
+}
+
+void PromiseBase::operator delete(void* frame, std::size_t size) noexcept {
+#ifndef RUNEWAKE_FRESH_FRAMES
+    if (size <= kLargestKeptFrame && !freeFramesGone) {
+        FreeFrame*& head = freeFrames.heads[FrameClass(size)];
+        head = ::new (frame) FreeFrame{head};
+        return;
+    }
+#else
+    (void)size;
+#endif
+    ::operator delete(frame);
 }
 
 PromiseBase::PromiseBase() {

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -40,6 +41,12 @@ struct PromiseBase {
     ~PromiseBase();
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
+
+    // Coroutine frames are kept for reuse in free lists by size, so that coroutines started again and again
+    // (a hit, a countdown, a pooled item's wait) allocate nothing once the game is warm. Sanitizer builds
+    // allocate each frame afresh, so that a use after the frame's end is still caught.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     void Unlink();
     static void DestroyAllSuspended();

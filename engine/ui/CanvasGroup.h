@@ -16,7 +16,7 @@ public:
     void SetAlpha(float value);
     float ShownAlpha() const;
 
-    float alpha = 1.0f;
+    float alpha = 1.0f; // [Limit: shown within 0 to 1; not a number hides the branch]
 };
 
 } // namespace engine

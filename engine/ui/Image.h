@@ -37,7 +37,7 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int32_t fillOrigin = 0;
     bool fillClockwise = true;
-    float fillAmount = 1.0f;
+    float fillAmount = 1.0f; // [Limit: shown within 0 to 1; not a number shows nothing]
 
     // The fraction that is drawn: fillAmount within 0..1, 0 when it is not a number; 1 for simple images.
     float ShownFill() const;

@@ -31,7 +31,7 @@ public:
     Text() { raycastTarget = false; }
 
     std::string text;
-    float fontSize = 36.0f;
+    float fontSize = 36.0f; // canvas units. [Limit: > 0; otherwise the text is not drawn]
     TextAnchor alignment = TextAnchor::MiddleCenter;
 
     // 0 left (or top), 0.5 centre, 1 right (or bottom), within the rectangle.

@@ -152,8 +152,8 @@ void UiSystem::Walk(Canvas& canvas, size_t& place, Transform& node, const UiNode
     }
 }
 
-void UiSystem::WalkCanvas(Canvas& canvas, const glm::mat4* rootToScreen, std::vector<UiElement>* out) {
-    const UiNodeParts root = canvas.LayoutPlan().At(0, canvas.GetTransform());
+void UiSystem::WalkCanvas(Canvas& canvas, const UiNodeParts& root, const glm::mat4* rootToScreen,
+                          std::vector<UiElement>* out) {
     size_t place = 0;
     Walk(canvas, place, canvas.GetTransform(), root, root.rect->RectIn(nullptr), rootToScreen, nullptr, 1.0f,
          out);
@@ -164,7 +164,8 @@ void UiSystem::WalkOrdered(std::vector<UiElement>* out) {
         return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
     });
     for (const Ordered& entry : ordered_) {
-        WalkCanvas(*entry.canvas, &entry.rootToScreen, out);
+        WalkCanvas(*entry.canvas, entry.canvas->LayoutPlan().At(0, entry.canvas->GetTransform()),
+                   &entry.rootToScreen, out);
     }
 }
 
@@ -183,16 +184,16 @@ void UiSystem::GatherScreenCanvases() {
 
 void UiSystem::OnDraw() {
     for (Canvas* canvas : canvases_) {
-        RectTransform* rect = canvas->LayoutPlan().At(0, canvas->GetTransform()).rect;
-        if (rect == nullptr || !canvas->IsRootCanvas()) {
+        const UiNodeParts root = canvas->LayoutPlan().At(0, canvas->GetTransform());
+        if (root.rect == nullptr || !canvas->IsRootCanvas()) {
             continue;
         }
         if (canvas->renderMode == RenderMode::ScreenSpace) {
             ScreenRoot(*canvas);
         } else {
-            rect->Sync(nullptr);
+            root.rect->Sync(nullptr);
         }
-        WalkCanvas(*canvas, nullptr, nullptr);
+        WalkCanvas(*canvas, root, nullptr, nullptr);
     }
 }
 

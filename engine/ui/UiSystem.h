@@ -87,8 +87,9 @@ private:
     // Without `out` it only keeps the transforms in step with the rect transforms.
     void Walk(Canvas& canvas, size_t& place, Transform& node, const UiNodeParts& parts, const UiRect& rect,
               const glm::mat4* toScreen, Button* button, float alpha, std::vector<UiElement>* out);
-    // Walks a root canvas from its own node.
-    void WalkCanvas(Canvas& canvas, const glm::mat4* rootToScreen, std::vector<UiElement>* out);
+    // Walks a root canvas from its own node, whose parts the plan gave as `root`.
+    void WalkCanvas(Canvas& canvas, const UiNodeParts& root, const glm::mat4* rootToScreen,
+                    std::vector<UiElement>* out);
     // Walks the canvases gathered in ordered_, in ascending key order.
     void WalkOrdered(std::vector<UiElement>* out);
     void GatherScreenCanvases();

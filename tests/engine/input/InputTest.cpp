@@ -311,6 +311,11 @@ TEST_F(InputTest, BadScriptsAreRejectedNamingTheField) {
         {R"({"points": {"Shot": [1, "x"]}})", "bad.json: points.Shot[1]: expected a number"},
         {R"({"points": [1, 2]})", "bad.json: points: expected an object of named [x, y] points"},
         {R"({"base": 3})", "bad.json: base: expected a text"},
+        {R"({"base": "../secrets.json"})",
+         "bad.json: base: expected the file name of a script in the same folder, not \"../secrets.json\""},
+        {R"({"base": "/etc/input.json"})",
+         "bad.json: base: expected the file name of a script in the same folder"},
+        {R"({"base": ".."})", "bad.json: base: expected the file name of a script in the same folder"},
         {R"({"events": [{"frame": 1, "tuch": 0, "action": "down", "position": [1, 2]}]})",
          "bad.json: events[0]: unknown field \"tuch\"; an event names one input: touch, key, mouse, "
          "mousePosition, move, look and sprint"},
