@@ -1,8 +1,12 @@
 #pragma once
 // The base of everything attached to a scene object. The engine calls the virtual steps at the moments of
 // the frame (see docs/architecture.md); each call is wrapped, so an error ends that step only.
+#include "engine/core/FrameSteps.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+
+#include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -10,6 +14,7 @@ class SceneObject;
 class Transform;
 class Collider;
 class Runtime;
+class StepLists;
 
 class Component : public Object {
 public:
@@ -30,6 +35,11 @@ public:
     template <typename T>
     T* GetComponent() const;
 
+    // Makes a component that knows which repeating steps its type overrides, so the frame loop lists it for
+    // those only. One made any other way is listed for every step: correct, only slower.
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> Make(Args&&... args);
+
     // The lifecycle steps, in the order the engine calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -47,6 +57,7 @@ protected:
 private:
     friend class Runtime;
     friend class SceneObject;
+    friend class StepLists;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -57,7 +68,32 @@ private:
     bool enableNotified_ = false; // keeps enable and disable steps paired
     bool dead_ = false;           // torn down; freed at the end of the frame
     bool ticks_ = true;           // listed for the per-frame phases (the transform is not)
+    FrameStepMask steps_ = kEveryFrameStep;
+    uint32_t stepSlots_[kFrameStepCount] = {}; // where it stands in each step's list it belongs to
 };
+
+template <typename T>
+constexpr FrameStepMask FrameStepsOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    FrameStepMask steps = 0;
+    if constexpr (!detail::KeepsBaseFixedUpdate<T, Component>) {
+        steps |= StepBit(FrameStep::FixedUpdate);
+    }
+    if constexpr (!detail::KeepsBaseUpdate<T, Component>) {
+        steps |= StepBit(FrameStep::Update);
+    }
+    if constexpr (!detail::KeepsBaseLateUpdate<T, Component>) {
+        steps |= StepBit(FrameStep::LateUpdate);
+    }
+    return steps;
+}
+
+template <typename T, typename... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    made->steps_ = FrameStepsOf<T>();
+    return made;
+}
 
 } // namespace engine
 

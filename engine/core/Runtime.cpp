@@ -11,8 +11,6 @@
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
-
 int64_t ToNanos(double seconds) {
     return std::llround(seconds * 1e9);
 }
@@ -30,8 +28,8 @@ Task<> DestroyLater(Handle<SceneObject> target, int64_t milliseconds) {
 } // namespace
 
 Runtime::Runtime(RuntimeSettings settings)
-    : settings_(std::move(settings)), random_(settings_.seed), previous_(g_current) {
-    g_current = this;
+    : settings_(std::move(settings)), random_(settings_.seed), previous_(current_) {
+    current_ = this;
     dataDirectory_ = ResolveDataDirectory(settings_.dataDirectory);
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
     activeScene_ = scenes_.back().get();
@@ -45,21 +43,15 @@ Runtime::~Runtime() {
     scheduler_.Clear();
     detail::PromiseBase::DestroyAllSuspended();
     components_.clear();
+    steps_.Clear();
     startQueue_.clear();
     objects_.clear();
     systems_.clear();
-    g_current = previous_;
+    current_ = previous_;
 }
 
-Runtime& Runtime::Current() {
-    if (g_current == nullptr) {
-        throw InvalidOperationError("no runtime is running");
-    }
-    return *g_current;
-}
-
-bool Runtime::HasCurrent() {
-    return g_current != nullptr;
+void Runtime::ThrowNoRuntime() {
+    throw InvalidOperationError("no runtime is running");
 }
 
 // ---------------------------------------------------------------- frames
@@ -128,22 +120,23 @@ void Runtime::RunFrame(double unscaledSeconds) {
     fixedAccumulator_ += scaled;
     RunFixedSteps();
     RunStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) {
-            Invoke(*c, [](Component& x) { x.Update(); });
-        }
-    }
+    RunStep<&Component::Update>(FrameStep::Update);
     scheduler_.RunDue();
     eachSystem([](EngineSystem& s) { s.OnAfterUpdate(); });
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) {
-            Invoke(*c, [](Component& x) { x.LateUpdate(); });
-        }
-    }
+    RunStep<&Component::LateUpdate>(FrameStep::LateUpdate);
     eachSystem([](EngineSystem& s) { s.OnDraw(); });
     EndOfFrame();
+}
+
+template <void (Component::*Call)()>
+void Runtime::RunStep(FrameStep step) {
+    // By index and size each time: a step may add components (appended, not started, so not running).
+    const std::vector<StepLists::Entry>& list = steps_.List(step);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].runs) {
+            Invoke(*list[i].component, [](Component& x) { (x.*Call)(); });
+        }
+    }
 }
 
 void Runtime::RunFixedSteps() {
@@ -155,12 +148,7 @@ void Runtime::RunFixedSteps() {
         fixedAccumulator_ -= step;
         ++steps;
         inFixedStep_ = true;
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) {
-                Invoke(*c, [](Component& x) { x.FixedUpdate(); });
-            }
-        }
+        RunStep<&Component::FixedUpdate>(FrameStep::FixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i) {
             try {
                 systems_[i]->OnSimulate(settings_.fixedDeltaTime);
@@ -189,6 +177,7 @@ void Runtime::RunStarts() {
         c->startQueued_ = false;
         if (!c->started_ && !c->dead_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
+            RefreshRuns(*c);
             Invoke(*c, [](Component& x) { x.Start(); });
         }
     }
@@ -311,7 +300,7 @@ void Runtime::DestroyPending() {
             for (SceneObject* member : tree) {
                 member->dead_ = true;
                 for (const auto& c : member->components_) {
-                    c->dead_ = true;
+                    MarkDead(*c);
                 }
             }
             anyFreed_ = true;
@@ -326,7 +315,7 @@ void Runtime::DestroyPending() {
             if (component->awoken_) {
                 Invoke(*component, [](Component& x) { x.OnDestroy(); });
             }
-            component->dead_ = true;
+            MarkDead(*component);
             anyFreed_ = true;
         }
     }
@@ -341,6 +330,7 @@ void Runtime::FreeDestroyed() {
         return c->dead_;
     };
     components_.erase(std::remove_if(components_.begin(), components_.end(), isDead), components_.end());
+    steps_.CompactSparse();
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDead), startQueue_.end());
     for (const auto& object : objects_) {
         if (!object->dead_) {
@@ -396,6 +386,7 @@ void Runtime::EndActivationBatch() {
 void Runtime::OnComponentAdded(SceneObject& object, Component& component) {
     if (component.ticks_) {
         components_.push_back(&component);
+        steps_.Add(component);
     }
     if (!object.activeInHierarchy_) {
         return; // its creation step waits for the object's first activation
@@ -430,6 +421,7 @@ void Runtime::RefreshActivation(SceneObject& object) {
 
 void Runtime::CollectBecomingActive(SceneObject& object, std::vector<SceneObject*>& out) {
     object.activeInHierarchy_ = true;
+    RefreshRuns(object);
     out.push_back(&object);
     for (Transform* child : object.transform_->children_) {
         SceneObject& childObject = child->GetObject();
@@ -498,12 +490,36 @@ void Runtime::CallDisable(Component& component) {
     Invoke(component, [](Component& x) { x.OnDisable(); });
 }
 
+void Runtime::RefreshRuns(Component& component) {
+    if (component.ticks_ && !component.dead_) {
+        steps_.SetRuns(component,
+                       component.started_ && component.enabled_ && component.owner_->activeInHierarchy_);
+    }
+}
+
+void Runtime::RefreshRuns(SceneObject& object) {
+    for (const auto& component : object.components_) {
+        RefreshRuns(*component);
+    }
+}
+
+void Runtime::MarkDead(Component& component) {
+    if (component.dead_) {
+        return;
+    }
+    component.dead_ = true;
+    if (component.ticks_) {
+        steps_.Remove(component);
+    }
+}
+
 void Runtime::Deactivate(SceneObject& root) {
     if (!root.activeInHierarchy_) {
         return;
     }
     if (root.transform_->children_.empty()) {
         root.activeInHierarchy_ = false;
+        RefreshRuns(root);
         for (size_t i = 0; i < root.components_.size(); ++i) {
             CallDisable(*root.components_[i]);
         }
@@ -513,6 +529,7 @@ void Runtime::Deactivate(SceneObject& root) {
     CollectTree(root, tree, true);
     for (SceneObject* object : tree) {
         object->activeInHierarchy_ = false;
+        RefreshRuns(*object);
     }
     for (SceneObject* object : tree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
@@ -538,6 +555,7 @@ void Runtime::SetComponentEnabled(Component& component, bool enabled) {
         return;
     }
     component.enabled_ = enabled;
+    RefreshRuns(component);
     if (!component.owner_->activeInHierarchy_ || !component.awoken_) {
         return;
     }

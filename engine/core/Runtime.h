@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StepLists.h"
 #include "engine/core/Transform.h"
 #include "engine/task/Scheduler.h"
 
@@ -42,8 +43,14 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime& Current();
-    static bool HasCurrent();
+    // Inline: game code reads the clocks through it in every step.
+    static Runtime& Current() {
+        if (current_ == nullptr) {
+            ThrowNoRuntime();
+        }
+        return *current_;
+    }
+    static bool HasCurrent() { return current_ != nullptr; }
     const RuntimeSettings& Settings() const { return settings_; }
 
     // ---- frames
@@ -155,7 +162,10 @@ public:
     Scene& SceneOf(const SceneObject& object) const;
 
 private:
+    [[noreturn]] static void ThrowNoRuntime();
     void RunFrame(double unscaledSeconds);
+    template <void (Component::*Call)()>
+    void RunStep(FrameStep step);
     void RunFixedSteps();
     void RunStarts();
     void EndOfFrame();
@@ -170,6 +180,10 @@ private:
     void CallEnable(Component& component);
     void QueueStart(Component& component);
     void CallDisable(Component& component);
+    // The loop's flag for the component: started, enabled and active in the hierarchy.
+    void RefreshRuns(Component& component);
+    void RefreshRuns(SceneObject& object);
+    void MarkDead(Component& component);
     template <typename Step>
     void Invoke(Component& component, Step step);
     void SetRoot(SceneObject& object, Scene* scene);
@@ -179,6 +193,7 @@ private:
     Random random_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // creation order
     std::vector<Component*> components_;                // creation order, transforms left out
+    StepLists steps_;
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
@@ -211,6 +226,7 @@ private:
     int targetFrameRate_ = -1;
     std::string dataDirectory_;
     Runtime* previous_;
+    inline static Runtime* current_ = nullptr;
 };
 
 // Static access to the running runtime's clocks, as game code reads them.

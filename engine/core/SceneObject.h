@@ -32,7 +32,7 @@ public:
 
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = Component::Make<T>(std::forward<Args>(args)...);
         T& added = *component;
         AddComponent(std::move(component));
         return added;

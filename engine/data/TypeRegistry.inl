@@ -145,7 +145,11 @@ TypeBuilder<T> TypeRegistry::Register(std::string name, void (*reflect)(TypeBuil
     if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> &&
                   std::is_default_constructible_v<T>) {
         info->create = [] {
-            return std::unique_ptr<Object>(new T());
+            if constexpr (std::is_base_of_v<Component, T>) {
+                return std::unique_ptr<Object>(Component::Make<T>().release());
+            } else {
+                return std::unique_ptr<Object>(new T());
+            }
         };
     }
     TypeBuilder<T> builder(Add(std::move(info)));
