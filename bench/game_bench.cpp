@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
 
@@ -24,27 +26,22 @@ namespace {
 constexpr int kWarmUpFrames = 600;
 constexpr int kMeasuredFrames = 1200;
 
-// The demo's spell-button presses, again and again: the touches from its first press on, repeated for
-// longer than the benchmark plays.
+// A tap on each of the four spell buttons in turn, one every 40 frames, for longer than the benchmark plays;
+// the buttons are where the shipped demo's named points say they are on its screen.
 engine::InputScript FightingInput() {
-    engine::InputScript script =
-        engine::InputScript::Load(std::string(RUNEWAKE_ASSETS_DIR) + "/demo/Demo.input.json");
-    std::vector<engine::InputScript::Event> presses;
-    for (const engine::InputScript::Event& event : script.events) {
-        if (event.input.kind == engine::InputEvent::Kind::Touch) {
-            presses.push_back(event);
-        }
+    const std::string demoPath = std::string(RUNEWAKE_ASSETS_DIR) + "/demo/Demo.input.json";
+    std::ifstream demoFile(demoPath);
+    const nlohmann::json demo = nlohmann::json::parse(demoFile);
+    nlohmann::json script = {{"screen", demo.at("screen")}, {"points", demo.at("points")}};
+    nlohmann::json& events = script["events"] = nlohmann::json::array();
+    const char* const buttons[] = {"Shot", "Mind", "Hope", "Tears"};
+    for (int press = 0; 20 + press * 40 < kWarmUpFrames + kMeasuredFrames + 100; ++press) {
+        const int frame = 20 + press * 40;
+        const char* const button = buttons[press % 4];
+        events.push_back({{"frame", frame}, {"touch", 0}, {"action", "down"}, {"position", button}});
+        events.push_back({{"frame", frame + 3}, {"touch", 0}, {"action", "up"}, {"position", button}});
     }
-    const int64_t first = presses.front().frame;
-    const int64_t period = presses.back().frame - first + 40;
-    script.events.clear();
-    for (int64_t start = 20; start < kWarmUpFrames + kMeasuredFrames + 100; start += period) {
-        for (engine::InputScript::Event press : presses) {
-            press.frame += start - first;
-            script.events.push_back(press);
-        }
-    }
-    return script;
+    return engine::InputScript::Parse(script.dump(), demoPath + " (its spell buttons)");
 }
 
 // A data folder of the benchmark's own, so that the player's saves stay out of the real one.
