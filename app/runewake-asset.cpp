@@ -1,8 +1,8 @@
 // The authoring tool: lists the asset types, writes new asset files, and checks a whole project folder.
 #include "engine/core/AssetsFolder.h"
 #include "engine/core/Error.h"
-#include "engine/data/AssetAuthoring.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/AssetAuthoring.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "src/GameTypes.h"
 
 #include <CLI/CLI.hpp>

@@ -4,7 +4,7 @@
 #include "engine/core/AssetsFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "engine/input/InputScript.h"
 #include "engine/view/Window.h"
 #include "engine/view/WindowedRun.h"

@@ -2,7 +2,7 @@
 // What the game's frame benchmarks build alike: settings written the way loaded data writes them, the
 // player's brain with the monsters' captain, and rings of shipped goblins kept in each of their states.
 #include "engine/core/Object.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

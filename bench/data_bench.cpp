@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/Instantiate.h"
-#include "engine/data/JsonSerializer.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/cloning/Instantiate.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
+#include "engine/data/reflection/JsonSerializer.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

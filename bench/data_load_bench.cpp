@@ -2,9 +2,9 @@
 // same bytes, so that what the engine adds shows as a ratio measured in one run.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/JsonValue.h"
-#include "engine/data/ProjectLoader.h"
-#include "engine/data/TextFile.h"
+#include "engine/data/json/JsonValue.h"
+#include "engine/data/json/TextFile.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "src/GameTypes.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // save committed in one step, combat power, sound, new groups), and the rest of the frame it happens in.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "src/GameTypes.h"
 #include "src/core/TypedGameEvents.h"
 #include "src/player/PlayerData.h"

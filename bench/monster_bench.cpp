@@ -4,7 +4,7 @@
 #include "bench/BenchFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavigationStatic.h"
 #include "engine/view/Camera.h"

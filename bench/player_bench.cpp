@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "engine/input/InputRelay.h"
 #include "src/GameTypes.h"
 #include "src/player/PlayerFsm.h"

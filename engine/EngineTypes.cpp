@@ -2,8 +2,8 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/data/DataTypes.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataTypes.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavTypes.h"

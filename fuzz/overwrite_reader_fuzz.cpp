@@ -3,9 +3,9 @@
 // parser must take and refuse the same texts, and build the same documents.
 #include "DataTestTypes.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataError.h"
-#include "engine/data/JsonParser.h"
-#include "engine/data/JsonSerializer.h"
+#include "engine/data/json/DataError.h"
+#include "engine/data/json/JsonParser.h"
+#include "engine/data/reflection/JsonSerializer.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // A load applies every file or none: when it refuses the save, the stats, bonuses and record are as before.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/JsonSerializer.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
+#include "engine/data/reflection/JsonSerializer.h"
 #include "src/GameTypes.h"
 #include "src/player/PlayerData.h"
 #include "src/player/PlayerSave.h"

@@ -3,10 +3,10 @@
 #include "DataTestTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/DataError.h"
-#include "engine/data/Instantiate.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/cloning/Instantiate.h"
+#include "engine/data/json/DataError.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
 
 #include <cstdint>
 #include <cstdlib>

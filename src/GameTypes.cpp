@@ -1,7 +1,7 @@
 #include "src/GameTypes.h"
 
 #include "engine/EngineTypes.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // each clip animates. Animators run it. The limits below are checked when the graph is built (and by
 // runewake-asset check); every number must be finite.
 #include "engine/core/EnumRange.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cstdint>
 #include <memory>

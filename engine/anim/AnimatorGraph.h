@@ -3,7 +3,7 @@
 // their registered fields), parameters looked up by hash, every list in one array. Immutable once built and
 // shared by every animator of the controller.
 #include "engine/anim/AnimatorController.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cstdint>
 #include <string>

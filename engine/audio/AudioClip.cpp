@@ -2,7 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/SettingError.h"
-#include "engine/data/Resources.h"
+#include "engine/data/project/Resources.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // A sound: a WAV file, or, when no file is named, a short tone described by the fields below, so that
 // sounds can be authored as text. Decoded once, on first use, to the mixer's rate.
 #include "engine/core/EnumRange.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/fx/FxTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/fx/ParticleEffect.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // destroys it. It follows its transform, scale included; the view draws it from the settings below.
 #include "engine/core/Component.h"
 #include "engine/core/EnumRange.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>

@@ -3,7 +3,7 @@
 // scripted input write the latest move and look vectors and flags here, and the walking controller reads
 // them. Each source writes when its own value changes, so the last one used wins.
 #include "engine/core/Component.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <glm/vec2.hpp>
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileSystem.h"
-#include "engine/data/DataError.h"
-#include "engine/data/JsonValue.h"
+#include "engine/data/json/DataError.h"
+#include "engine/data/json/JsonValue.h"
 
 #include <algorithm>
 #include <array>

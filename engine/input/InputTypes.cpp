@@ -1,6 +1,6 @@
 #include "engine/input/InputTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/input/InputRelay.h"
 #include "engine/input/OnScreenLookArea.h"
 #include "engine/input/OnScreenStick.h"

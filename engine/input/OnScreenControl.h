@@ -3,7 +3,7 @@
 // (the interface claims touches on its buttons first) is taken by the control and followed until it ends.
 // What the control makes of it goes to a relay.
 #include "engine/core/Component.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/input/Touch.h"
 
 #include <glm/vec4.hpp>

@@ -3,7 +3,7 @@
 // were used last, "Touch" once a finger was) and feeds the keyboard and mouse into the relay: W, A, S, D or
 // the arrow keys move, either Shift sprints, and moving the mouse with its right button held looks.
 #include "engine/core/Component.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <glm/vec2.hpp>
 #include <string>

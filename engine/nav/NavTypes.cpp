@@ -1,6 +1,6 @@
 #include "engine/nav/NavTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationStatic.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SettingError.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/nav/NavSystem.h"
 
 #include <array>

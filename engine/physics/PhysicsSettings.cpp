@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include "engine/core/Error.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cmath>
 

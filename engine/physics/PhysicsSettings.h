@@ -2,7 +2,7 @@
 // The project's physics settings: the world's gravity and the names of the 32 object layers that layer masks
 // select. One asset serves the whole run; the physics system falls back to these defaults until given one.
 #include "engine/core/LayerMask.h"
-#include "engine/data/DataAsset.h"
+#include "engine/data/reflection/DataAsset.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>

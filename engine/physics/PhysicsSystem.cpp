@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
+#include "engine/data/project/AssetDatabase.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 

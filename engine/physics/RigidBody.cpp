@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SettingError.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsSystem.h"
 

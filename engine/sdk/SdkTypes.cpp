@@ -1,6 +1,6 @@
 #include "engine/sdk/SdkTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 namespace engine {
 

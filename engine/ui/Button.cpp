@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

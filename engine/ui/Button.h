@@ -3,7 +3,7 @@
 // the button that was pressed. A button that is not interactable still takes the touches that land on it,
 // so they drive nothing else, but reports none of them.
 #include "engine/core/Component.h"
-#include "engine/data/CallbackList.h"
+#include "engine/data/reflection/CallbackList.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>

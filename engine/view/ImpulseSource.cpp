@@ -3,7 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SettingError.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/view/ViewSystem.h"
 
 #include <cmath>

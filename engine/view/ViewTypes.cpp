@@ -1,6 +1,6 @@
 #include "engine/view/ViewTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/ui/CanvasCamera.h"
 #include "engine/view/Camera.h"
 #include "engine/view/FollowCamera.h"

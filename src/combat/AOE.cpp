@@ -1,6 +1,6 @@
 #include "src/combat/AOE.h"
 
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 #include "src/combat/AimSpellVariables.h"
 #include "src/game/AudioManager.h"
 #include "src/player/PlayerFsm.h"

@@ -4,7 +4,7 @@
 // responses of the spells' on-hit listeners; no code calls them.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/view/ImpulseSource.h"
 #include "src/combat/DamageInfo.h"
 #include "src/core/ObjectPool.h"

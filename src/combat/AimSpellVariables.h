@@ -1,6 +1,6 @@
 #pragma once
 // What the aimed area spell announces when it starts aiming: how far it reaches and how wide it lands.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 namespace Core::Player::Spell {
 

@@ -2,7 +2,7 @@
 // The basic shot's requirement: a target within the spell's range and the spell off cooldown. It reads a
 // spell, so it lives beside the spells.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerCondition.h"
 
 namespace Core::Player::Spell {

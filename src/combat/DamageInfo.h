@@ -4,7 +4,7 @@
 #include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cstdint>
 

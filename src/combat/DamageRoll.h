@@ -5,7 +5,7 @@
 // so that no attack value, however broken, is undefined behaviour).
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/combat/DamageInfo.h"
 #include "src/player/Truncated.h"
 

@@ -1,7 +1,7 @@
 #include "src/combat/DescentTears.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 #include "src/combat/SpellCaster.h"
 #include "src/player/PlayerAnimHandler.h"
 #include "src/player/PlayerFsm.h"

@@ -2,7 +2,7 @@
 // The aimed area spell's requirement: its aiming indicator within the spell's range of the player. It
 // reads a spell, so it lives beside the spells.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerCondition.h"
 
 namespace Core::Player::Spell {

@@ -3,7 +3,7 @@
 // with the caster of the monster that fired it, which its pool item sets before every activation. It
 // strikes whatever of its target tag it touches; one without an IDamageable is rolled for but not hit.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/combat/IMonsterProjectile.h"
 #include "src/combat/ProjectileBehaviour.h"
 

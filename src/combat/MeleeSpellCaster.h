@@ -2,7 +2,7 @@
 // The caster of a melee monster: its attack animation's strike moment hits the player directly, with this
 // caster as the hit information. A strike tests neither distance, direction nor death: every moment lands.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/combat/IHitInfo.h"
 #include "src/combat/MonsterSpellCaster.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/EnumRange.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/task/Task.h"
 #include "src/combat/DamageInfo.h"
 #include "src/combat/DamageRoll.h"

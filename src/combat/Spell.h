@@ -5,7 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/task/Task.h"
 #include "src/combat/DamageInfo.h"

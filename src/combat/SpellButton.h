@@ -3,7 +3,7 @@
 // countdown when the spell is cast; the button takes no presses until the countdown ends.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

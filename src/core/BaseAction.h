@@ -2,7 +2,7 @@
 // The base of what a character may do while in a super state (the player's spells among them). Callers
 // ask through Call; the concrete action's Call decides whether Invoke runs and which of OnComplete and
 // OnFailed follows.
-#include "engine/data/DataAsset.h"
+#include "engine/data/reflection/DataAsset.h"
 #include "engine/task/Task.h"
 #include "src/core/AnimationHandler.h"
 #include "src/core/StateMachine.h"

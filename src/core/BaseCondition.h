@@ -1,7 +1,7 @@
 #pragma once
 // The test that decides when a state may be entered and when it must be left (for an action: whether it
 // may run now). A condition that overrides neither never lets its state in and never forces it out.
-#include "engine/data/DataAsset.h"
+#include "engine/data/reflection/DataAsset.h"
 #include "src/core/StateMachine.h"
 
 #include <type_traits>

@@ -1,7 +1,7 @@
 #pragma once
 // The shared base of every state asset. States are shared by every character that refers to them, so
 // each operation takes the driver, which holds that character's run-time state. The defaults do nothing.
-#include "engine/data/DataAsset.h"
+#include "engine/data/reflection/DataAsset.h"
 #include "engine/task/Task.h"
 #include "src/core/StateMachine.h"
 

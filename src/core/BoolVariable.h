@@ -1,8 +1,8 @@
 #pragma once
 // A shared flag asset (the aiming flag, the movement lock): every user of the asset sees the same value.
 // Its authored value is the start value of every run.
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 class BoolVariable : public engine::DataAsset {
 public:

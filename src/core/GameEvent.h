@@ -2,8 +2,8 @@
 // A payload-free notification asset: it keeps the listeners that are enabled and calls their responses,
 // newest registration first, when raised. The same listener may be registered twice and is then called twice.
 #include "engine/core/Handle.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <vector>
 

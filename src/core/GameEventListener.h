@@ -2,8 +2,8 @@
 // Answers a payload-free notification through a callback list bound in the scene. It is registered with
 // its notification while it is enabled.
 #include "engine/core/Component.h"
-#include "engine/data/CallbackList.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/CallbackList.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/GameEvent.h"
 
 class GameEventListener : public engine::Component {

@@ -3,7 +3,7 @@
 // interface canvas takes its portrait scale and place, in landscape the landscape ones. Also the vector
 // mean that the monster body uses. A single-instance service placed in the gameplay scene.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/task/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/view/FollowCamera.h"

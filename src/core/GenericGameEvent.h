@@ -3,8 +3,8 @@
 // payload, and a listener is registered at most once.
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/IEventListener.h"
 #include "src/core/RaiseNewestFirst.h"
 

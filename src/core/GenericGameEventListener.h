@@ -2,8 +2,8 @@
 // The base of the typed listeners: registered with its notification while enabled, it passes each payload
 // to a callback list bound in the scene. It accepts any notification asset of its payload type.
 #include "engine/core/Component.h"
-#include "engine/data/CallbackList.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/CallbackList.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/GenericGameEvent.h"
 #include "src/core/IEventListener.h"
 #include "src/core/RequireField.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The component on the monster projectile template and each of its clones: the item side of the monster
 // projectile pool, which hands the casting monster's caster to the projectile before showing it.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/task/Task.h"
 #include "src/core/PooledItem.h"
 

@@ -2,7 +2,7 @@
 // The pool of the ranged monsters' projectiles, shared by every ranged monster (the scene object
 // "MBasicProjectile"). A release names the casting monster's caster: the projectile goes under its cast
 // point and carries that caster.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/combat/IMonsterCaster.h"
 #include "src/core/MPooledProjectile.h"
 #include "src/core/PoolBase.h"

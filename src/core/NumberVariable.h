@@ -1,8 +1,8 @@
 #pragma once
 // The shared number assets (FloatVariable, IntVariable): one value that every user of the asset sees, and
 // an optional notification that a direct SetValue raises.
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/GameEvent.h"
 
 #include <cstdint>

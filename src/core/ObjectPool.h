@@ -2,7 +2,7 @@
 // A pool of ready-made clones of one template object (the player's projectiles, the damage numbers): it
 // lends them out under a transform that the caller names, and they come back by themselves.
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/PoolBase.h"
 #include "src/core/PooledObject.h"
 

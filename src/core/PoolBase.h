@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 #include "src/core/RequireField.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // A single-instance holder of the player's basic-shot pool; nothing reads it.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/ObjectPool.h"
 #include "src/core/Singleton.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The component on an ObjectPool's template and on each of its clones: the item's side of the pool.
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/PooledItem.h"
 
 namespace CORE::General {

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the state, condition and action bases for one driver type, so that the driver's concrete
 // assets can name them as their bases. Each driver's subsystem calls it once, before its own types.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/BaseAction.h"
 #include "src/core/BaseCondition.h"
 #include "src/core/BaseState.h"

@@ -2,8 +2,8 @@
 // A small health component over a shared FloatVariable: hits take health off and call the damage
 // responses, and the death responses whenever health is at or below 0 after a hit (it keeps no dead mark).
 #include "engine/core/Component.h"
-#include "engine/data/CallbackList.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/CallbackList.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/FloatReference.h"
 #include "src/core/FloatVariable.h"
 #include "src/core/GameEvent.h"

@@ -3,7 +3,7 @@
 // component (the default) or a shared variable asset. Both read as a float.
 #include "engine/core/Error.h"
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // source already plays, and plays a caller's own source on request (the monsters' attack sounds).
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/Singleton.h"
 #include "src/game/AudioType.h"
 

@@ -3,7 +3,7 @@
 // canvas's event camera.
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/view/Camera.h"
 

@@ -5,7 +5,7 @@
 // the data directory (not empty, not "." or "..", no "/", "\" or NUL); any other is refused with an
 // ArgumentError before anything is touched.
 #include "engine/core/Handle.h"
-#include "engine/data/DataAsset.h"
+#include "engine/data/reflection/DataAsset.h"
 
 #include <optional>
 #include <string>

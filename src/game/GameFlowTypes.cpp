@@ -1,4 +1,4 @@
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/GameTypes.h"
 #include "src/game/AudioManager.h"
 #include "src/game/CanvasFaceCamera.h"

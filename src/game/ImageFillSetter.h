@@ -1,7 +1,7 @@
 #pragma once
 // Sets an image's fill from three shared numbers: where a value stands between a minimum (empty) and a
 // maximum (full). Scene data calls FillHPBar, for example when a shared variable announces a change.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "src/core/FloatReference.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SettingError.h"
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 #include "engine/sdk/Orvanta.h"
 #include "engine/task/Delays.h"
 #include "src/core/RequireField.h"

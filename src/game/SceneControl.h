@@ -4,7 +4,7 @@
 // fade-out that the game itself never calls.
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/task/Task.h"
 #include "src/core/Singleton.h"
 

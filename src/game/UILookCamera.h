@@ -2,7 +2,7 @@
 // Like CanvasFaceCamera, but turns its canvas toward the interface camera only once the gathered game time
 // exceeds its interval, which spares the many bars above monsters a turn every frame.
 #include "engine/core/Component.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/view/Camera.h"
 

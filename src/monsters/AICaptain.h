@@ -2,7 +2,7 @@
 // The registry of live monsters, a single-instance service: monsters join at every activation and leave at
 // death, and after every change the player's brain gets a copy. It also raises the level-up notification.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/GameEvent.h"
 #include "src/core/Singleton.h"
 #include "src/monsters/Brain.h"

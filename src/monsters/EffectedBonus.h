@@ -1,7 +1,7 @@
 #pragma once
 // The bonus that turns a monster's stat points into its value: only Multiplier is read.
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The pool item on every monster: the pool protocol's item side, with the monster's corpse wait in game
 // time. After its dead state starts the wait, the monster lies lifeTime seconds, then goes back to its
 // spawn pool hidden and at its resting pose.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/task/Task.h"
 #include "src/core/PooledItem.h"
 

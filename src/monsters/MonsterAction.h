@@ -1,7 +1,7 @@
 #pragma once
 // The base of monster actions. They are initialised with their super state and nothing else calls them.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/BaseAction.h"
 #include "src/monsters/MonsterCondition.h"
 #include "src/monsters/MonsterFSM.h"

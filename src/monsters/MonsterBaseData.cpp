@@ -3,8 +3,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
-#include "engine/data/JsonSerializer.h"
-#include "engine/data/Resources.h"
+#include "engine/data/project/Resources.h"
+#include "engine/data/reflection/JsonSerializer.h"
 
 #include <cmath>
 #include <filesystem>

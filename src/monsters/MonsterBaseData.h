@@ -5,8 +5,8 @@
 // monster reads its own copy on its first activation, and the game uses the stored values as they are.
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/FloatVariable.h"
 #include "src/monsters/EffectedBonus.h"
 #include "src/monsters/MonsterEnums.h"

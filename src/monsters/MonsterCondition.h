@@ -1,6 +1,6 @@
 #pragma once
 // The base of the monsters' conditions. An asset of this class itself never lets a state in or out.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/BaseCondition.h"
 #include "src/monsters/MonsterFSM.h"
 

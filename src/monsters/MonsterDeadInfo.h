@@ -1,6 +1,6 @@
 #pragma once
 // What a monster's death announces: the experience it grants and where it fell.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>

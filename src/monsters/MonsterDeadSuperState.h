@@ -2,7 +2,7 @@
 // The super state of a dead monster: on entry it plays the death, takes the monster out of the fight,
 // sends it back to its pool and announces its death with the experience it gives.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/TypedGameEvents.h"
 #include "src/monsters/MonsterSuperState.h"
 

@@ -1,6 +1,6 @@
 #include "src/monsters/MonsterEventHandler.h"
 
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 #include "src/combat/IHitInfo.h"
 #include "src/monsters/Monster.h"
 

@@ -5,7 +5,7 @@
 // navigation agent and the animator's move parameter always follow.
 #include "engine/anim/Animator.h"
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/task/Cancellation.h"
 #include "engine/task/Task.h"

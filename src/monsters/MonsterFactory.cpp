@@ -1,6 +1,6 @@
 #include "src/monsters/MonsterFactory.h"
 
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 #include "src/core/RequireField.h"
 
 void MonsterFactory::SpawnPool(int32_t playerlevel) {

@@ -4,7 +4,7 @@
 // start are spawn pools placed in the gameplay scene.
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/Singleton.h"
 #include "src/monsters/MonsterObjPool.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 #include "engine/task/Delays.h"
 #include "src/core/RequireField.h"
 

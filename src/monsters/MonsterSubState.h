@@ -2,7 +2,7 @@
 // The base of the monsters' lower-level states. Entering joins the driver's running list and leaving
 // leaves it; the concrete states add their own steps after these.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/task/Delays.h"
 #include "src/core/SubState.h"
 #include "src/monsters/MonsterFSM.h"

@@ -2,7 +2,7 @@
 // An upper-level state of the monsters, shared by every monster that lists it. It offers its sub states
 // to the driver through availableStates; the running ones live in each monster's driver.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "engine/task/Delays.h"
 #include "src/core/SuperState.h"
 #include "src/monsters/MonsterFSM.h"

@@ -2,8 +2,8 @@
 // An older per-stat asset of the monster tools, kept so that its asset files still load; the game does
 // not read it.
 #include "engine/core/Handle.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/FloatVariable.h"
 #include "src/monsters/EffectedBonus.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The super state of a living player with a target.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerSuperState.h"
 
 namespace Core::Player::FSM::State::SuperState {

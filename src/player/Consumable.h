@@ -1,6 +1,6 @@
 #pragma once
 // Items that are used up, stacked up to maxStack in one place.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/ItemData.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // A plain action with no behaviour of its own: it follows the base protocol.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerAction.h"
 
 namespace Core::Player::FSM::Action {

@@ -1,6 +1,6 @@
 #pragma once
 // Guards the craft action, which no player may run yet: it never lets anything in or out.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerCondition.h"
 
 namespace Core::Player::FSM::Condition {

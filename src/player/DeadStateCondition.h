@@ -1,6 +1,6 @@
 #pragma once
 // Guards the dead super state: the player's death mark.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerCondition.h"
 
 namespace Core::Player::FSM::Condition {

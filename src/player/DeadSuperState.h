@@ -2,7 +2,7 @@
 // The super state of a dead player: entering it plays the death, clears the target, raises the death
 // notification and locks movement; leaving it (at revival) undoes that.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerSuperState.h"
 
 class BoolVariable;

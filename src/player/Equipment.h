@@ -1,8 +1,8 @@
 #pragma once
 // An item worn in an equipment slot. Taking it off empties its own slot and says so in the log, once per
 // InitEvents call; a wrong-slot report is wired the same way, though nothing raises it.
-#include "engine/data/CallbackList.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/CallbackList.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/EquipmentSlot.h"
 #include "src/player/NonConsumable.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A place on the body that holds one piece of equipment.
 #include "engine/core/Handle.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/ItemData.h"
 
 #include <string>

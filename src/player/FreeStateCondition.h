@@ -1,6 +1,6 @@
 #pragma once
 // Guards the free super state: the player lives and has no target.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerCondition.h"
 
 namespace Core::Player::FSM::Condition {

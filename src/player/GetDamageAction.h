@@ -1,6 +1,6 @@
 #pragma once
 // A plain action whose body only takes the ability slot.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerAction.h"
 
 namespace Core::Player::FSM::Action {

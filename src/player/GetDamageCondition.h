@@ -1,6 +1,6 @@
 #pragma once
 // Guards the get-damage action, which never runs: it lets nothing in, and keeps the base's exit answer.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerCondition.h"
 
 namespace Core::Player::FSM::Condition {

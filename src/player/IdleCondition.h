@@ -1,6 +1,6 @@
 #pragma once
 // Guards the idle sub state by the animator's speed parameter.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerCondition.h"
 
 namespace Core::Player::FSM::Condition {

@@ -1,6 +1,6 @@
 #pragma once
 // The player's inventory: an empty record for now, as nothing stores items yet.
-#include "engine/data/DataAsset.h"
+#include "engine/data/reflection/DataAsset.h"
 
 namespace Core::Player::Inventory {
 

@@ -3,8 +3,8 @@
 // creates or drops items yet; they are authored records.
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The sub state of a walking player.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/PlayerSubState.h"
 
 namespace Core::Player::FSM::State::SubState {

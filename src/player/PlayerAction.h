@@ -3,7 +3,7 @@
 // state lists it, the single ability slot is free and its condition holds; refusals and failures are
 // logged. The base body takes the slot, and completion or failure frees it.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/BaseAction.h"
 #include "src/player/PlayerCondition.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player's animation keys: the base six, then the keys of the three spell animations and their speed
 // parameters, which the spells copy when they initialise.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/AnimationHandler.h"
 
 #include <cstdint>

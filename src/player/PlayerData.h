@@ -4,8 +4,8 @@
 // created, gains experience from dead monsters, runs the level-up chain and writes the fifteen save files.
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/monsters/MonsterDeadInfo.h"
 #include "src/player/Stat.h"
 #include "src/player/StatBonus.h"

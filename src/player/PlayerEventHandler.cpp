@@ -2,7 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 #include "src/combat/IHitInfo.h"
 #include "src/core/RequireField.h"
 

@@ -3,7 +3,7 @@
 // dead at zero or below, and plays the striker's hit effect at the bone point.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/combat/IDamageable.h"
 #include "src/player/PlayerDefinition.h"
 

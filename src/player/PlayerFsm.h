@@ -5,7 +5,7 @@
 // companion components.
 #include "engine/anim/Animator.h"
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/AnimationHandler.h"
 #include "src/core/StateMachine.h"
 #include "src/player/PlayerSuperState.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
-#include "engine/data/JsonSerializer.h"
+#include "engine/data/reflection/JsonSerializer.h"
 #include "src/game/FolderManager.h"
 #include "src/game/RunRecord.h"
 #include "src/player/PlayerData.h"

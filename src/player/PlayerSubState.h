@@ -2,7 +2,7 @@
 // A player sub state (idle, move): it comes and goes inside the current super state by its own condition,
 // moving itself between that super state's active and inactive lists.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/SubState.h"
 #include "src/player/PlayerCondition.h"
 

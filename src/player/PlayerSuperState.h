@@ -3,7 +3,7 @@
 // priority order, its sub states, and the actions allowed while it is current. There is one player, so the
 // asset also keeps the player's run-time lists of active and inactive sub states.
 #include "engine/core/Handle.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/SuperState.h"
 #include "src/player/PlayerCondition.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // How rare an item is: a name, colour, icon and description for its kind.
 #include "engine/core/Handle.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/ItemEnums.h"
 
 #include <glm/vec4.hpp>

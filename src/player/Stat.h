@@ -2,8 +2,8 @@
 // One of the player's seven stats: points that grow at every level-up and drive one stat bonus. Every
 // change of points goes through point(v), which stores the points and then recomputes the bonus.
 #include "engine/core/Handle.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/player/StatBonus.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // One of the player's seven stat bonuses: a value that its stat's points drive, and the combat power that
 // value gives. The bonus kinds below only name which bonus an asset is; the spells read the value of
 // AttackDamage, CritChance and CritRate, and the body reads Health as its maximum health.
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <cstdint>
 #include <string>

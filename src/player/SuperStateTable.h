@@ -1,8 +1,8 @@
 #pragma once
 // An authoring catalogue of super states; no game code reads it.
 #include "engine/core/Handle.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/core/SuperState.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // The serialized field names of a registered type, base fields first, as its registration lists them.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <string>
 #include <vector>

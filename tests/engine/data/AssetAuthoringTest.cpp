@@ -1,10 +1,10 @@
-#include "engine/data/AssetAuthoring.h"
+#include "engine/data/project/AssetAuthoring.h"
 
 #include "DataTestTypes.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/ProjectLoader.h"
-#include "engine/data/TextFile.h"
+#include "engine/data/json/TextFile.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/data/CallbackList.h"
+#include "engine/data/reflection/CallbackList.h"
 
 #include "DataTestTypes.h"
 #include "engine/core/Runtime.h"

@@ -4,9 +4,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumRange.h"
 #include "engine/core/Transform.h"
-#include "engine/data/CallbackList.h"
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/CallbackList.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <filesystem>
 #include <string>

@@ -1,9 +1,9 @@
-#include "engine/data/Instantiate.h"
+#include "engine/data/cloning/Instantiate.h"
 
 #include "DataTestTypes.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

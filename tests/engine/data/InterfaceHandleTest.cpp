@@ -2,11 +2,11 @@
 // implementing component, a named component, an asset), written and remapped on cloning like any reference.
 #include "DataTestTypes.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/DataError.h"
-#include "engine/data/Instantiate.h"
-#include "engine/data/JsonSerializer.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/cloning/Instantiate.h"
+#include "engine/data/json/DataError.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
+#include "engine/data/reflection/JsonSerializer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/data/JsonParser.h"
+#include "engine/data/json/JsonParser.h"
 
-#include "engine/data/DataError.h"
+#include "engine/data/json/DataError.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/data/JsonSerializer.h"
+#include "engine/data/reflection/JsonSerializer.h"
 
 #include "DataTestTypes.h"
-#include "engine/data/DataError.h"
-#include "engine/data/JsonValue.h"
+#include "engine/data/json/DataError.h"
+#include "engine/data/json/JsonValue.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,15 +1,15 @@
 // Prefab instances in scene and prefab files: a scene places a prefab that holds instances of another, with
 // every kind of override; the check names each override that misses; authoring calls keep prefab names.
-#include "engine/data/PrefabInstance.h"
+#include "engine/data/project/PrefabInstance.h"
 
 #include "DataTestTypes.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetAuthoring.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/DataError.h"
-#include "engine/data/Instantiate.h"
-#include "engine/data/ProjectLoader.h"
-#include "engine/data/TextFile.h"
+#include "engine/data/cloning/Instantiate.h"
+#include "engine/data/json/DataError.h"
+#include "engine/data/json/TextFile.h"
+#include "engine/data/project/AssetAuthoring.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "engine/physics/CapsuleCollider.h"
 
 #include <fstream>

@@ -1,12 +1,12 @@
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/ProjectLoader.h"
 
 #include "DataTestTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/DataError.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/json/DataError.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/reflection/TypeRegistry.h"
 
 #include <algorithm>
 #include <fstream>

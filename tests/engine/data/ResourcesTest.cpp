@@ -1,8 +1,8 @@
-#include "engine/data/Resources.h"
+#include "engine/data/project/Resources.h"
 
 #include "DataTestTypes.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/ProjectLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "NavScene.h"
 #include "engine/EngineTypes.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "tests/support/FieldNames.h"
 
 using namespace engine;

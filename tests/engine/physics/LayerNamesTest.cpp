@@ -2,7 +2,7 @@
 // check's lines for names no layer has.
 #include "engine/EngineTypes.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "engine/view/Camera.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The view and interface types as scene data sees them: names, bases and fields in declared order.
 #include "engine/EngineTypes.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "tests/support/FieldNames.h"
 
 #include <gtest/gtest.h>

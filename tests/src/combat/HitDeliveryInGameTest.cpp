@@ -3,9 +3,9 @@
 // camera, which settles.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/Instantiate.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/cloning/Instantiate.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/view/ViewSystem.h"
 #include "src/GameTypes.h"

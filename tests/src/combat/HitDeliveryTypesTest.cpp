@@ -1,8 +1,8 @@
 // Every projectile, area-effect and hit-feedback type is registered with its serialized fields in declared
 // order, and the operations scene data binds are there.
 #include "engine/core/SettingError.h"
-#include "engine/data/SettingsCheck.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/SettingsCheck.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/GameTypes.h"
 #include "tests/support/FieldNames.h"
 

@@ -1,7 +1,7 @@
 // The monsters' casters: the band spread once from the monster's attack power, the melee strike that lands
 // whatever the distance or the player's state, and the ranged release from the shared projectile pool.
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
+#include "engine/data/project/AssetDatabase.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/view/SkinnedMeshRenderer.h"

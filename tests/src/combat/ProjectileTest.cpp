@@ -1,7 +1,7 @@
 // Projectiles released from their pools: the aim taken once at release, the push, and the strikes on
 // objects of their target tag, once per flight.
 #include "engine/core/Log.h"
-#include "engine/data/AssetDatabase.h"
+#include "engine/data/project/AssetDatabase.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Image.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Sets private serialized settings the way loaded data does: through the type registry.
 #include "engine/core/Object.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/GameTypes.h"
 
 #include <gtest/gtest.h>

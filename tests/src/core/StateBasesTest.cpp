@@ -1,5 +1,5 @@
 #include "engine/core/Runtime.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/GameTypes.h"
 #include "src/core/BaseAction.h"
 #include "src/core/BaseCondition.h"

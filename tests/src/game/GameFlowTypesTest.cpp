@@ -1,5 +1,5 @@
 // Every game-flow type is registered with its serialized fields in declared order.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/GameTypes.h"
 #include "tests/support/FieldNames.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/JsonSerializer.h"
+#include "engine/data/reflection/JsonSerializer.h"
 #include "src/game/FolderManager.h"
 #include "tests/src/game/SaveTestAssets.h"
 

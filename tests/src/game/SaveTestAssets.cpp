@@ -1,6 +1,6 @@
 #include "tests/src/game/SaveTestAssets.h"
 
-#include "engine/data/JsonSerializer.h"
+#include "engine/data/reflection/JsonSerializer.h"
 #include "src/GameTypes.h"
 #include "src/game/FolderManager.h"
 

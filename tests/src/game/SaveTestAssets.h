@@ -2,8 +2,8 @@
 // A save of fifteen files as the progress record makes one (seven stats, the seven bonuses they drive, the
 // record itself), over test-only asset types whose fields the JSON serializer writes, and a scratch data
 // directory for it.
-#include "engine/data/DataAsset.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/DataAsset.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <array>

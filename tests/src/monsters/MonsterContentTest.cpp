@@ -4,10 +4,10 @@
 // RUNEWAKE_WRITE_MONSTER_DATA=1 makes this test write the texts again with the authoring operations
 // (GenerateMonster, then Save into the project's Resources folder) before it compares them.
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/JsonSerializer.h"
-#include "engine/data/ProjectLoader.h"
-#include "engine/data/Resources.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
+#include "engine/data/project/Resources.h"
+#include "engine/data/reflection/JsonSerializer.h"
 #include "src/GameTypes.h"
 #include "src/monsters/MonsterBaseData.h"
 

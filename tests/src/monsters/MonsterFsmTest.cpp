@@ -2,7 +2,7 @@
 // super state, the successor that does not exist, the animation calls and the player-moved test.
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetDatabase.h"
+#include "engine/data/project/AssetDatabase.h"
 #include "src/monsters/MonsterCondition.h"
 #include "src/monsters/MonsterSubState.h"
 #include "src/monsters/MonsterSuperState.h"

@@ -1,6 +1,6 @@
 // The monster's hit handler: the anger rule at home, the health and the dead mark, the bar, the effect
 // under the bone point, and a hit in the very frame the monster first appears.
-#include "engine/data/AssetDatabase.h"
+#include "engine/data/project/AssetDatabase.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/ui/Image.h"
 #include "src/combat/IHitInfo.h"

@@ -1,6 +1,6 @@
 // Every monster type is registered with its serialized fields in declared order, under its base, with the
 // asset menu entry the editor shows.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/GameTypes.h"
 #include "tests/support/FieldNames.h"
 

@@ -3,9 +3,9 @@
 // their own points after the respawn time, and the level-up those kills bring adds the next level's group.
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/Instantiate.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/cloning/Instantiate.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "engine/fx/ParticleEffect.h"
 #include "src/GameTypes.h"
 #include "src/combat/IHitInfo.h"

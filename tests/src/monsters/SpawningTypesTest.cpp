@@ -1,6 +1,6 @@
 // Every spawning, targeting and monster-caster type is registered with its serialized fields in declared
 // order.
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/reflection/TypeRegistry.h"
 #include "src/GameTypes.h"
 #include "tests/support/FieldNames.h"
 

@@ -1,7 +1,7 @@
 // The live-monster registry and the player's brain: what each change re-picks, how a tie and a double
 // registration go, and how the late step drops a dead target and picks again a step later.
 #include "engine/core/Runtime.h"
-#include "engine/data/AssetDatabase.h"
+#include "engine/data/project/AssetDatabase.h"
 #include "src/core/GameEvent.h"
 #include "src/core/GameEventListener.h"
 #include "src/monsters/AICaptain.h"

@@ -1,7 +1,7 @@
 #include "tests/src/player/GameSession.h"
 
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/AssetDatabase.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "src/GameTypes.h"
 #include "src/core/TypedGameEvents.h"
 

@@ -2,7 +2,7 @@
 // requirement's growth, what a load takes back, and the saves that cannot be read or written.
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
-#include "engine/data/JsonSerializer.h"
+#include "engine/data/reflection/JsonSerializer.h"
 #include "src/player/PlayerSave.h"
 #include "tests/src/core/SerializedFields.h"
 #include "tests/src/player/PlayerBodyFixture.h"

@@ -1,6 +1,6 @@
 // Stats and the bonuses they drive: growth per level-up, the points-then-bonus write, truncation of the
 // combat power, and the save form of both.
-#include "engine/data/JsonSerializer.h"
+#include "engine/data/reflection/JsonSerializer.h"
 #include "tests/src/player/PlayerBodyFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/InterfaceInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/ProjectLoader.h"
+#include "engine/data/project/ProjectLoader.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Image.h"
