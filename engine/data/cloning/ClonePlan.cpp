@@ -164,7 +164,7 @@ void ClonePlan::AddSteps(const TypeInfo& type, const Object& component, void* ow
 
 void ClonePlan::AddStep(const FieldInfo& field, const Object& component, void* address) {
     const std::ptrdiff_t offset = static_cast<const char*>(address) - BytesOf(component);
-    Step step{StepKind::Bytes, offset, 0, &field, nullptr, -1};
+    Step step{StepKind::Bytes, offset, 0, &field, nullptr, 0, -1};
     switch (field.kind) {
     case FieldKind::Record:
         AddSteps(RecordTypeOf(field), component, address);
@@ -181,6 +181,7 @@ void ClonePlan::AddStep(const FieldInfo& field, const Object& component, void* a
     case FieldKind::Reference:
         step.kind = StepKind::Reference;
         step.expected = field.reference.get(address);
+        step.expectedIdentity = field.reference.identity(address);
         step.target = IndexOf(step.expected);
         break;
     default:
@@ -223,22 +224,29 @@ void ClonePlan::CopyFields(size_t index, Component& to, const std::vector<Object
         case StepKind::String:
             *static_cast<std::string*>(target) = *static_cast<const std::string*>(source);
             break;
-        case StepKind::Reference: {
-            // As planned unless the template's field has been pointed elsewhere since. Either way the
-            // target is of the type the template's field holds, or its counterpart, which has that type.
-            Object* current = step->field->reference.get(source);
-            Object* mapped = current != step->expected ? Remap(current, made)
-                             : step->target >= 0       ? made[static_cast<size_t>(step->target)]
-                                                       : current;
-            step->field->reference.assign(target, mapped);
+        case StepKind::Reference:
+            CopyReference(*step, source, target, made);
             break;
-        }
         case StepKind::List:
         case StepKind::CallbackList:
             CopyValue(*step->field, source, target, made);
             break;
         }
     }
+}
+
+// As planned unless the template's field has been pointed elsewhere since. Either way the target is of the
+// type the template's field holds, or its counterpart, which has that type.
+void ClonePlan::CopyReference(const Step& step, const void* from, void* to,
+                              const std::vector<Object*>& made) const {
+    const ReferenceOps& ops = step.field->reference;
+    // Still the planned object of the tree, which is alive while the plan matches: no lookup needed.
+    if (step.target >= 0 && ops.identity(from) == step.expectedIdentity) {
+        ops.assign(to, made[static_cast<size_t>(step.target)]);
+        return;
+    }
+    Object* current = ops.get(from);
+    ops.assign(to, current == step.expected ? current : Remap(current, made));
 }
 
 void ClonePlan::CopyRecord(const TypeInfo& type, void* from, void* to,

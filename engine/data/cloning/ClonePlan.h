@@ -55,9 +55,10 @@ private:
         std::ptrdiff_t offset; // from the component (as Object) to the field
         uint32_t size;         // Bytes only
         const FieldInfo* field;
-        // Reference only: the template's target when the plan was made, and its index in Targets()
-        // (-1 when outside the tree or empty).
+        // Reference only: the template's target when the plan was made, the handle's identity then, and
+        // the target's index in Targets() (-1 when outside the tree or empty).
         const Object* expected;
+        uint64_t expectedIdentity;
         int32_t target;
     };
 
@@ -68,6 +69,7 @@ private:
     void AddStep(const FieldInfo& field, const Object& component, void* address);
     int32_t IndexOf(const Object* target) const;
     Object* Remap(Object* target, const std::vector<Object*>& made) const;
+    void CopyReference(const Step& step, const void* from, void* to, const std::vector<Object*>& made) const;
     void CopyValue(const FieldInfo& field, void* from, void* to, const std::vector<Object*>& made) const;
     void CopyRecord(const TypeInfo& type, void* from, void* to, const std::vector<Object*>& made) const;
 

@@ -71,6 +71,65 @@ private:
     int exceptions_ = std::uncaught_exceptions();
 };
 
+// Creates the clone's objects, parents first, each with its components, at the plan's indices in `made`.
+void CreateTree(const ClonePlan& plan, const ClonePlacement& placement, Runtime& runtime, CloneBatch& batch,
+                std::vector<Object*>& made) {
+    const auto& nodes = plan.Nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const ClonePlan::Node& node = nodes[i];
+        const SceneObject& from = *node.object;
+        Transform* parent =
+            i == 0 ? placement.parent
+                   : &static_cast<SceneObject*>(made[nodes[static_cast<size_t>(node.parent)].firstTarget])
+                          ->GetTransform();
+        SceneObject& to = runtime.CreateObject(from.GetName(), parent);
+        made[node.firstTarget] = &to;
+        made[node.firstTarget + 1] = &to.GetTransform();
+        if (i == 0) {
+            batch.SetRoot(to);
+        }
+        if (!from.ActiveSelf()) {
+            to.SetActive(false);
+        }
+        CopyTagAndLayer(from, to);
+        if (i == 0) {
+            PlaceRoot(to.GetTransform(), from.GetTransform(), placement);
+        } else {
+            CopyLocalPose(from.GetTransform(), to.GetTransform());
+        }
+        for (uint32_t c = 0; c < node.componentCount; ++c) {
+            const ClonePlan::PlannedComponent& source = plan.Components()[node.firstComponent + c];
+            std::unique_ptr<Object> object = source.type->create();
+            Component& added =
+                to.AddComponent(std::unique_ptr<Component>(static_cast<Component*>(object.release())));
+            if (!source.component->IsEnabled()) {
+                added.SetEnabled(false);
+            }
+            made[node.firstTarget + 2 + c] = &added;
+        }
+    }
+}
+
+void CopyFields(const ClonePlan& plan, const std::vector<Object*>& made) {
+    for (const ClonePlan::Node& node : plan.Nodes()) {
+        for (uint32_t c = 0; c < node.componentCount; ++c) {
+            plan.CopyFields(node.firstComponent + c, *static_cast<Component*>(made[node.firstTarget + 2 + c]),
+                            made);
+        }
+    }
+}
+
+// The clone's counterpart of the original: the root, or one of the root's components (0 the transform).
+Object& CounterpartOf(const Object& original, const SceneObject& root, const std::vector<Object*>& made) {
+    const auto& components = root.Components();
+    for (size_t c = 0; c < components.size(); ++c) {
+        if (components[c].get() == &original) {
+            return *made[1 + c];
+        }
+    }
+    return *made.front();
+}
+
 } // namespace
 
 Object& detail::Clone(const Object& original, const ClonePlacement& placement) {
@@ -82,61 +141,13 @@ Object& detail::Clone(const Object& original, const ClonePlacement& placement) {
         throw ArgumentError("the clone's parent belongs to another runtime");
     }
     const std::shared_ptr<const ClonePlan> plan = ClonePlan::For(root);
-    const auto& nodes = plan->Nodes();
-    const auto& planned = plan->Components();
-
-    // The clone's objects and components at the indices of the template's in the plan.
     std::vector<Object*> made(plan->Targets().size(), nullptr);
     {
         CloneBatch batch(runtime);
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            const ClonePlan::Node& node = nodes[i];
-            const SceneObject& from = *node.object;
-            Transform* parent =
-                i == 0 ? placement.parent
-                       : &static_cast<SceneObject*>(made[nodes[static_cast<size_t>(node.parent)].firstTarget])
-                              ->GetTransform();
-            SceneObject& to = runtime.CreateObject(from.GetName(), parent);
-            made[node.firstTarget] = &to;
-            made[node.firstTarget + 1] = &to.GetTransform();
-            if (i == 0) {
-                batch.SetRoot(to);
-            }
-            if (!from.ActiveSelf()) {
-                to.SetActive(false);
-            }
-            CopyTagAndLayer(from, to);
-            if (i == 0) {
-                PlaceRoot(to.GetTransform(), from.GetTransform(), placement);
-            } else {
-                CopyLocalPose(from.GetTransform(), to.GetTransform());
-            }
-            for (uint32_t c = 0; c < node.componentCount; ++c) {
-                const ClonePlan::PlannedComponent& source = planned[node.firstComponent + c];
-                std::unique_ptr<Object> object = source.type->create();
-                Component& added =
-                    to.AddComponent(std::unique_ptr<Component>(static_cast<Component*>(object.release())));
-                if (!source.component->IsEnabled()) {
-                    added.SetEnabled(false);
-                }
-                made[node.firstTarget + 2 + c] = &added;
-            }
-        }
-        for (const ClonePlan::Node& node : nodes) {
-            for (uint32_t c = 0; c < node.componentCount; ++c) {
-                plan->CopyFields(node.firstComponent + c,
-                                 *static_cast<Component*>(made[node.firstTarget + 2 + c]), made);
-            }
-        }
+        CreateTree(*plan, placement, runtime, batch, made);
+        CopyFields(*plan, made);
     }
-    // The counterpart of the original: the root, or one of the root's components (index 0 the transform).
-    const auto& rootComponents = root.Components();
-    for (size_t c = 0; c < rootComponents.size(); ++c) {
-        if (rootComponents[c].get() == &original) {
-            return *made[1 + c];
-        }
-    }
-    return *made.front();
+    return CounterpartOf(original, root, made);
 }
 
 } // namespace engine

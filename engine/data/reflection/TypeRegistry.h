@@ -80,6 +80,8 @@ struct ReferenceOps {
     // Like set, for a target known to be of the field's type (a clone's counterpart of what the
     // template's field holds), without checking it again.
     void (*assign)(void* handle, Object* target);
+    // The slot and generation the handle names, for telling whether it changed without a lookup.
+    uint64_t (*identity)(const void* handle);
 };
 
 // Size, resize and element access of a std::vector field without knowing its element type.

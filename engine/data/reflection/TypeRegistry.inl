@@ -84,6 +84,10 @@ FieldInfo Describe() {
                 *static_cast<M*>(handle) = M(dynamic_cast<Target*>(target)); // a cross-cast to the interface
             }
         };
+        field.reference.identity = [](const void* handle) -> uint64_t {
+            const M& held = *static_cast<const M*>(handle);
+            return (static_cast<uint64_t>(held.Slot()) << 32) | held.Generation();
+        };
     } else if constexpr (IsVector<M>::value) {
         using Element = typename IsVector<M>::Element;
         field.kind = FieldKind::List;
