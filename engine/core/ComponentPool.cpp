@@ -89,7 +89,7 @@ void Free(void* memory, std::size_t size) noexcept {
         return;
     }
     if (size == 0 || size > kLargestPooled) {
-        ::operator delete(memory, size);
+        ::operator delete(memory); // unsized, as clang before 19 declares no sized form by default
         return;
     }
     SizeClass& sizeClass = ThePools().classes[ClassIndex(size)];

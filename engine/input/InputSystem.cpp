@@ -416,9 +416,10 @@ void InputSystem::FinishClaimedTouches() {
             finished.emplace_back(*touch, claim.claimant);
         }
     }
-    for (const auto& [touch, claimantId] : finished) {
-        const int id =
-            claimantId; // a plain copy: lambdas cannot capture structured bindings in every compiler
+    // No structured bindings here: clang before 16 cannot capture them in the lambdas below.
+    for (const auto& entry : finished) {
+        const Touch& touch = entry.first;
+        const int id = entry.second;
         const auto owner = std::find_if(claimants_.begin(), claimants_.end(),
                                         [id](const Claimant& c) { return c.id == id; });
         if (owner == claimants_.end() || !owner->finished) {
