@@ -19,6 +19,7 @@ namespace CORE::General {
 
 class HitEffectPool : public engine::EngineSystem {
 public:
+    engine::SystemOrder Order() const override { return engine::SystemOrder::Game; }
     explicit HitEffectPool(engine::Runtime& runtime);
     static HitEffectPool& Of(engine::Runtime& runtime);
 
