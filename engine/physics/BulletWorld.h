@@ -9,6 +9,7 @@
 #include "engine/physics/TriggerDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,18 @@ public:
     size_t ProxyCount() const { return proxies_.size(); }
 
 private:
+    // Proxies live in chunks of slots that never move; a freed slot is used again, and a switched-off
+    // collider keeps its proxy, so that showing and hiding pooled objects allocates nothing.
+    struct alignas(PhysicsProxy) ProxySlot {
+        std::byte bytes[sizeof(PhysicsProxy)];
+    };
+    PhysicsProxy& NewProxy();
+    void FreeProxy(PhysicsProxy& proxy);
+    // A parked proxy made like new, keeping the shape it built.
+    PhysicsProxy& Renew(PhysicsProxy& parked);
+    // In and out of the list of proxies in the world.
+    void List(PhysicsProxy& proxy);
+    void Unlist(PhysicsProxy& proxy);
     PhysicsProxy& CreateProxy(Collider* collider, RigidBody* body, Transform& transform);
     void DestroyProxy(PhysicsProxy& proxy);
     void BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, const glm::vec3& scale);
@@ -62,6 +75,8 @@ private:
     // Places the proxy where its object stands.
     void PlaceAtTransform(PhysicsProxy& proxy);
     void MoveInGrid(PhysicsProxy& proxy);
+    // The box of the shape where it stands, given to the broadphase and to the grid alike.
+    void RefreshBox(PhysicsProxy& proxy);
     void WriteBack();
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<TriggerDispatcher> dispatcher_;
@@ -70,7 +85,11 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
 
-    std::vector<std::unique_ptr<PhysicsProxy>> proxies_;
+    btEmptyShape emptyShape_; // every stand-in's
+    std::vector<std::unique_ptr<ProxySlot[]>> chunks_;
+    std::vector<ProxySlot*> freeSlots_;
+    std::vector<PhysicsProxy*> proxies_;  // in the world
+    std::vector<Transform*> transforms_; // each listed proxy's, in the same order, for the sync's scan
     std::vector<PhysicsProxy*> moving_;  // in the world and simulated by a dynamic body
     std::vector<PhysicsProxy*> changed_; // a sync's proxies whose objects moved
     RayGrid rayGrid_;
