@@ -37,7 +37,7 @@ public:
     bool Sweep(const PhysicsProxy& self, const glm::vec3& from, const glm::vec3& to, SweepHit& hit) const;
     // The push that takes the proxy, where it stands, out of the deepest solid it overlaps that no body
     // simulates (zero when it is free).
-    glm::vec3 PushOut(PhysicsProxy& self) const;
+    glm::vec3 PushOut(const PhysicsProxy& self) const;
     // Whether straight below the point, within the depth, lies a solid face no steeper than a floor.
     bool FloorBelow(const glm::vec3& origin, float depth, float floorCosine) const;
 

@@ -49,25 +49,6 @@ int MaskOf(int group) {
     return (group & (kTriggerGroup | kDynamicGroup)) != 0 ? kAllGroups : kDynamicGroup | kTriggerGroup;
 }
 
-// Whether two shapes make the same simulation shape (where it sits on its object is the pose's business). A
-// mesh is built anew each time: its triangles may have changed in place.
-bool SameSimulatedShape(const ColliderShape& a, const ColliderShape& b) {
-    if (a.kind != b.kind) {
-        return false;
-    }
-    switch (a.kind) {
-    case ColliderShape::Kind::Sphere:
-        return a.radius == b.radius;
-    case ColliderShape::Kind::Capsule:
-        return a.radius == b.radius && a.halfLength == b.halfLength && a.axis == b.axis;
-    case ColliderShape::Kind::Box:
-        return a.halfExtents == b.halfExtents;
-    case ColliderShape::Kind::Mesh:
-        return false;
-    }
-    return false;
-}
-
 struct WorldBox {
     glm::vec3 low;
     glm::vec3 high;
@@ -104,7 +85,7 @@ BulletWorld::~BulletWorld() {
     // with their colliders, which the runtime frees before its systems.
     for (PhysicsProxy* proxy : proxies_) {
         RemoveFromWorld(*proxy);
-        proxy->~PhysicsProxy();
+        FreeProxy(*proxy);
     }
     proxies_.clear();
     world_.reset();
@@ -112,35 +93,25 @@ BulletWorld::~BulletWorld() {
 
 // ---------------------------------------------------------------- registration
 
-PhysicsProxy& BulletWorld::NewProxy() {
-    constexpr size_t kSlotsPerChunk = 64;
-    if (freeSlots_.empty()) {
-        chunks_.push_back(std::make_unique<ProxySlot[]>(kSlotsPerChunk));
-        ProxySlot* chunk = chunks_.back().get();
-        freeSlots_.reserve(chunks_.size() * kSlotsPerChunk);
-        for (size_t i = kSlotsPerChunk; i-- > 0;) {
-            freeSlots_.push_back(&chunk[i]);
-        }
-    }
-    ProxySlot* slot = freeSlots_.back();
-    freeSlots_.pop_back();
-    return *new (slot->bytes) PhysicsProxy();
-}
-
 void BulletWorld::FreeProxy(PhysicsProxy& proxy) {
-    proxy.~PhysicsProxy();
-    freeSlots_.push_back(reinterpret_cast<ProxySlot*>(&proxy));
+    ReleaseShape(proxy);
+    if (proxy.object != nullptr) {
+        bodies_.Free(*proxy.object);
+    }
+    proxySlots_.Free(proxy);
 }
 
 PhysicsProxy& BulletWorld::Renew(PhysicsProxy& parked) {
     ShapeData data = std::move(parked.data);
     const ColliderShape shape = parked.shape;
     const glm::vec3 scale = parked.scale;
+    btRigidBody* object = parked.object;
     parked.~PhysicsProxy();
     auto& renewed = *new (&parked) PhysicsProxy();
     renewed.data = std::move(data);
     renewed.shape = shape;
     renewed.scale = scale;
+    renewed.object = object;
     return renewed;
 }
 
@@ -173,7 +144,7 @@ PhysicsProxy& BulletWorld::CreateProxy(Collider* collider, RigidBody* body, Tran
         shape = collider->Shape(scale);
     }
     PhysicsProxy* parked = collider != nullptr ? std::exchange(collider->parked_, nullptr) : nullptr;
-    PhysicsProxy& proxy = parked != nullptr ? Renew(*parked) : NewProxy();
+    PhysicsProxy& proxy = parked != nullptr ? Renew(*parked) : proxySlots_.Make();
     proxy.collider = collider;
     proxy.body = body;
     proxy.transform = &transform;
@@ -183,10 +154,13 @@ PhysicsProxy& BulletWorld::CreateProxy(Collider* collider, RigidBody* body, Tran
         proxy.trigger = collider->IsTrigger();
         proxy.selfMoved = dynamic_cast<CharacterController*>(collider) != nullptr;
         BuildShape(proxy, shape, scale);
-        simulated = proxy.data.shape.get();
+        simulated = proxy.data.shape;
     }
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, simulated);
-    proxy.object.emplace(info);
+    // A fresh simulation object each time, in the slot the proxy had (the last freed is the first reused).
+    if (proxy.object != nullptr) {
+        bodies_.Free(*proxy.object);
+    }
+    proxy.object = &bodies_.Make(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, simulated));
     proxy.object->setUserPointer(&proxy);
     List(proxy);
     PlaceAtTransform(proxy);
@@ -194,36 +168,13 @@ PhysicsProxy& BulletWorld::CreateProxy(Collider* collider, RigidBody* body, Tran
 }
 
 void BulletWorld::BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, const glm::vec3& scale) {
-    if (proxy.data.shape != nullptr && SameSimulatedShape(proxy.shape, shape)) {
+    if (proxy.data.shape != nullptr && ShapeLibrary::Same(proxy.shape, shape)) {
         proxy.shape = shape; // the offset or the upright flag changed, or nothing: the built shape stands
         proxy.scale = scale;
         return;
     }
     ShapeData data;
-    switch (shape.kind) {
-    case ColliderShape::Kind::Sphere:
-        data.shape = std::make_unique<btSphereShape>(shape.radius);
-        break;
-    case ColliderShape::Kind::Capsule: {
-        const float height = 2.0f * shape.halfLength;
-        if (shape.axis == 0) {
-            data.shape = std::make_unique<btCapsuleShapeX>(shape.radius, height);
-        } else if (shape.axis == 2) {
-            data.shape = std::make_unique<btCapsuleShapeZ>(shape.radius, height);
-        } else {
-            data.shape = std::make_unique<btCapsuleShape>(shape.radius, height);
-        }
-        break;
-    }
-    case ColliderShape::Kind::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBullet(shape.halfExtents));
-        // The margin lies inside the box; a thin box gets a thinner one.
-        const float thinnest = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
-        box->setMargin(std::min(box->getMargin(), thinnest));
-        data.shape = std::move(box);
-        break;
-    }
-    case ColliderShape::Kind::Mesh: {
+    if (shape.kind == ColliderShape::Kind::Mesh) {
         const std::vector<glm::vec3>& vertices = *shape.vertices;
         data.meshVertices.reserve(vertices.size() * 3);
         for (const glm::vec3& v : vertices) {
@@ -234,16 +185,25 @@ void BulletWorld::BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, co
         data.mesh = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(data.meshIndices.size() / 3), data.meshIndices.data(), 3 * sizeof(int),
             static_cast<int>(vertices.size()), data.meshVertices.data(), 3 * sizeof(btScalar));
-        data.shape = std::make_unique<btBvhTriangleMeshShape>(data.mesh.get(), true);
-        break;
+        data.meshShape = std::make_unique<btBvhTriangleMeshShape>(data.mesh.get(), true);
+        data.shape = data.meshShape.get();
+    } else {
+        data.shape = &shapes_.Acquire(shape);
     }
+    if (proxy.object != nullptr) {
+        proxy.object->setCollisionShape(data.shape);
     }
-    if (proxy.object.has_value()) {
-        proxy.object->setCollisionShape(data.shape.get());
-    }
+    ReleaseShape(proxy);
     proxy.data = std::move(data);
     proxy.shape = shape;
     proxy.scale = scale;
+}
+
+void BulletWorld::ReleaseShape(PhysicsProxy& proxy) {
+    if (proxy.data.shape != nullptr && proxy.shape.kind != ColliderShape::Kind::Mesh) {
+        shapes_.Release(proxy.shape);
+    }
+    proxy.data = ShapeData{};
 }
 
 void BulletWorld::DestroyProxy(PhysicsProxy& proxy) {
@@ -409,7 +369,7 @@ void BulletWorld::Configure(PhysicsProxy& proxy) {
 
 void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
     const int group = GroupOf(proxy);
-    world_->addRigidBody(&*proxy.object, group, MaskOf(group));
+    world_->addRigidBody(proxy.object, group, MaskOf(group));
     if (IsDynamic(proxy)) {
         proxy.movingIndex = moving_.size();
         moving_.push_back(&proxy);
@@ -423,7 +383,7 @@ void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
     if (!resting) {
         proxy.object->forceActivationState(DISABLE_DEACTIVATION);
     }
-    world_->updateSingleAabb(&*proxy.object);
+    world_->updateSingleAabb(proxy.object);
 }
 
 void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
@@ -435,8 +395,8 @@ void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
         moving_.pop_back();
         proxy.movingIndex = PhysicsProxy::kNotMoving;
     }
-    if (proxy.object.has_value() && proxy.object->isInWorld()) {
-        world_->removeRigidBody(&*proxy.object);
+    if (proxy.object != nullptr && proxy.object->isInWorld()) {
+        world_->removeRigidBody(proxy.object);
     }
 }
 
@@ -542,7 +502,10 @@ void BulletWorld::Step(float deltaTime) {
         proxy->object->setAngularVelocity(ToBullet(body.angularVelocity_));
         body.pendingAcceleration_ = glm::vec3(0.0f);
     }
-    world_->stepSimulation(deltaTime, 0);
+    {
+        const TriggerDispatcher::Listening listening(*dispatcher_);
+        world_->stepSimulation(deltaTime, 0);
+    }
     WriteBack();
     dispatcher_->CollectNewContacts();
 }

@@ -6,10 +6,11 @@
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RayGrid.h"
+#include "engine/physics/ShapeLibrary.h"
+#include "engine/physics/SlotPool.h"
 #include "engine/physics/TriggerDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -53,12 +54,8 @@ public:
     size_t ProxyCount() const { return proxies_.size(); }
 
 private:
-    // Proxies live in chunks of slots that never move; a freed slot is used again, and a switched-off
-    // collider keeps its proxy, so that showing and hiding pooled objects allocates nothing.
-    struct alignas(PhysicsProxy) ProxySlot {
-        std::byte bytes[sizeof(PhysicsProxy)];
-    };
-    PhysicsProxy& NewProxy();
+    // Proxies and their simulation objects live in pools of slots, and a switched-off collider keeps its
+    // proxy, so that showing and hiding pooled objects allocates nothing.
     void FreeProxy(PhysicsProxy& proxy);
     // A parked proxy made like new, keeping the shape it built.
     PhysicsProxy& Renew(PhysicsProxy& parked);
@@ -68,6 +65,7 @@ private:
     PhysicsProxy& CreateProxy(Collider* collider, RigidBody* body, Transform& transform);
     void DestroyProxy(PhysicsProxy& proxy);
     void BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, const glm::vec3& scale);
+    void ReleaseShape(PhysicsProxy& proxy);
     void AttachBody(RigidBody& body);
     void Configure(PhysicsProxy& proxy);
     void AddToWorld(PhysicsProxy& proxy);
@@ -86,9 +84,10 @@ private:
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
 
     btEmptyShape emptyShape_; // every stand-in's
-    std::vector<std::unique_ptr<ProxySlot[]>> chunks_;
-    std::vector<ProxySlot*> freeSlots_;
-    std::vector<PhysicsProxy*> proxies_;  // in the world
+    ShapeLibrary shapes_;
+    SlotPool<btRigidBody> bodies_;
+    SlotPool<PhysicsProxy> proxySlots_;
+    std::vector<PhysicsProxy*> proxies_; // in the world
     std::vector<Transform*> transforms_; // each listed proxy's, in the same order, for the sync's scan
     std::vector<PhysicsProxy*> moving_;  // in the world and simulated by a dynamic body
     std::vector<PhysicsProxy*> changed_; // a sync's proxies whose objects moved

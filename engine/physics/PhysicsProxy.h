@@ -11,7 +11,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace engine {
@@ -21,13 +20,14 @@ class Transform;
 
 namespace engine::detail {
 
-// A built simulation shape and the triangle data a mesh shape reads from. A body's stand-in has none: it
-// uses the world's one empty shape.
+// The simulation shape a proxy uses: a primitive shared through the world's shape library, or a mesh of its
+// own with the triangle data it reads from. A body's stand-in has none: it uses the world's one empty shape.
 struct ShapeData {
+    btCollisionShape* shape = nullptr;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionShape> meshShape;
 };
 
 struct PhysicsProxy {
@@ -49,9 +49,9 @@ struct PhysicsProxy {
     size_t movingIndex = kNotMoving; // place in the world's list of bodies it writes back
     static constexpr size_t kNotMoving = static_cast<size_t>(-1);
     ShapeData data;
-    std::optional<btRigidBody> object; // made anew, without an allocation, each time the proxy is used
-    GridCells cells;       // where the ray grid lists it
-    uint64_t rayTrace = 0; // the last ray that tried it
+    btRigidBody* object = nullptr; // in the world's pool of bodies, made anew each time the proxy is used
+    GridCells cells;               // where the ray grid lists it
+    uint64_t rayTrace = 0;         // the last ray that tried it
 };
 
 inline const PhysicsProxy& ProxyOf(const btCollisionObject* object) {
