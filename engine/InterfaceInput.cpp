@@ -9,10 +9,11 @@ namespace engine {
 
 namespace {
 
-// Its input phase runs after the input system's (systems run in the order they were made), so the screen
-// is followed in the same frame as input changes it; touches reach the interface through the claimant.
+// Its input phase runs after the input system's (its declared place), so the screen is followed in the
+// same frame as input changes it; touches reach the interface through the claimant.
 class InterfaceInputSystem final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::InterfaceInput; }
     explicit InterfaceInputSystem(Runtime& runtime)
         : input_(runtime.GetSystem<InputSystem>()), ui_(runtime.GetSystem<UiSystem>()),
           screen_(runtime.GetSystem<Screen>()) {

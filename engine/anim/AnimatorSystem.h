@@ -13,6 +13,7 @@ class Runtime;
 
 class AnimatorSystem final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::Animation; }
     explicit AnimatorSystem(Runtime& runtime) : runtime_(runtime) {}
     ~AnimatorSystem() override;
 

@@ -29,6 +29,7 @@ struct AudioPlay {
 
 class AudioSystem final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::Audio; }
     static constexpr int kChannels = 2;
 
     explicit AudioSystem(Runtime& runtime);

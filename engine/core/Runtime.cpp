@@ -86,10 +86,20 @@ void Runtime::SetTimeScale(float scale) {
 
 template <typename Hook>
 void Runtime::EachSystem(Hook hook) {
-    // By index: a hook may add a system, which takes part in this same pass.
-    for (size_t i = 0; i < systems_.size(); ++i) {
-        EngineSystem& system = *systems_[i];
+    // A hook may add a system, which takes part in this same pass: it lands at its declared place, so the
+    // walk starts over and skips the systems this pass has already called.
+    const uint64_t pass = ++systemPass_;
+    size_t i = 0;
+    while (i < systems_.size()) {
+        if (systems_[i].pass == pass) {
+            ++i;
+            continue;
+        }
+        systems_[i].pass = pass;
+        EngineSystem& system = *systems_[i].system;
+        const size_t count = systems_.size();
         CallGuarded([&] { hook(system); });
+        i = systems_.size() == count ? i + 1 : 0;
     }
 }
 
@@ -630,8 +640,12 @@ void Runtime::RemoveSceneLoadedHandler(int id) {
 // ---------------------------------------------------------------- systems
 
 EngineSystem& Runtime::AddSystem(std::unique_ptr<EngineSystem> system) {
-    systems_.push_back(std::move(system));
-    return *systems_.back();
+    const SystemOrder order = system->Order();
+    // After every system of the same place, so that those keep the order they were added in.
+    const auto place =
+        std::upper_bound(systems_.begin(), systems_.end(), order,
+                         [](SystemOrder o, const SystemEntry& entry) { return o < entry.order; });
+    return *systems_.insert(place, SystemEntry{std::move(system), order})->system;
 }
 
 } // namespace engine

@@ -134,19 +134,19 @@ public:
     Scheduler& GetScheduler() { return scheduler_; }
 
     // ---- systems
+    // The runtime's system of the type, made on first use. Systems run in their declared order
+    // (EngineSystem::Order), not in the order they are first asked for.
     template <typename T>
     T& GetSystem() {
-        for (const auto& system : systems_) {
-            if (auto* match = dynamic_cast<T*>(system.get())) {
-                return *match;
-            }
+        if (T* found = FindSystem<T>()) {
+            return *found;
         }
         return static_cast<T&>(AddSystem(std::make_unique<T>(*this)));
     }
     template <typename T>
     T* FindSystem() const {
-        for (const auto& system : systems_) {
-            if (auto* match = dynamic_cast<T*>(system.get())) {
+        for (const SystemEntry& entry : systems_) {
+            if (auto* match = dynamic_cast<T*>(entry.system.get())) {
                 return match;
             }
         }
@@ -214,7 +214,13 @@ private:
     std::vector<HandlerEntry> sceneLoadedHandlers_;
     int nextHandlerId_ = 1;
 
-    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    struct SystemEntry {
+        std::unique_ptr<EngineSystem> system;
+        SystemOrder order;
+        uint64_t pass = 0; // the last pass of EachSystem that called it
+    };
+    std::vector<SystemEntry> systems_; // in declared order
+    uint64_t systemPass_ = 0;
 
     int64_t frame_ = 0;
     int64_t gameTimeNs_ = 0;

@@ -53,6 +53,7 @@ struct InputEvent {
 
 class InputSystem final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::Input; }
     static constexpr int kMouseButtons = 5;     // 0 primary, 1 secondary, 2 middle, 3 and 4 side buttons
     static constexpr int32_t kMouseFinger = -1; // the finger id of the primary button as a touch
     static inline const std::string kKeyboardMouseScheme = "KeyboardMouse";

@@ -29,6 +29,7 @@ struct NavMeshBuildSettings {
 
 class NavSystem final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::Navigation; }
     explicit NavSystem(Runtime& runtime);
     ~NavSystem() override;
 

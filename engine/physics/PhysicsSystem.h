@@ -33,6 +33,7 @@ enum class TriggerQuery { Collide, Ignore };
 
 class PhysicsSystem final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::Physics; }
     explicit PhysicsSystem(Runtime& runtime);
     ~PhysicsSystem() override;
 

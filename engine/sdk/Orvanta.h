@@ -39,6 +39,7 @@ struct OrvantaSettings {
 
 class Orvanta final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::PublisherSdk; }
     explicit Orvanta(Runtime& runtime) : runtime_(runtime) {}
 
     // The API object of the running runtime.

@@ -12,6 +12,7 @@ class Runtime;
 
 class Screen final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::Screen; }
     static constexpr glm::ivec2 kDefaultSize{1280, 720};
 
     explicit Screen(Runtime& runtime) { (void)runtime; }

@@ -42,6 +42,7 @@ struct UiHit {
 
 class UiSystem final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::Interface; }
     explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
 
     // Keeps every element's transform in step with its rect transform, headless or not.

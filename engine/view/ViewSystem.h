@@ -17,6 +17,7 @@ class ShapeRenderer;
 
 class ViewSystem final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::View; }
     explicit ViewSystem(Runtime& runtime) : runtime_(runtime) {}
 
     void OnDraw() override;

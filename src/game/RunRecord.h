@@ -14,6 +14,7 @@ namespace game {
 
 class RunRecord : public engine::EngineSystem {
 public:
+    engine::SystemOrder Order() const override { return engine::SystemOrder::Game; }
     explicit RunRecord(engine::Runtime& runtime);
 
     // Each report goes to the current runtime's record; without a runtime it is dropped.

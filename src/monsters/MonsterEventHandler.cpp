@@ -1,7 +1,8 @@
 #include "src/monsters/MonsterEventHandler.h"
 
-#include "engine/data/cloning/Instantiate.h"
+#include "engine/core/SceneObject.h"
 #include "src/combat/IHitInfo.h"
+#include "src/core/HitEffectPool.h"
 #include "src/monsters/Monster.h"
 
 namespace Core::AI::BASE {
@@ -14,8 +15,8 @@ engine::Task<> MonsterEventHandler::GetHit(IHitInfo& hitInfo) {
     Monster& struck = *monster;
     struck.isAnger = struck.isAnger || struck.IsInBase();
     ApplyTakenDamage(hitInfo.damageInfo.Amount);
-    engine::ParticleEffect& effect =
-        engine::Instantiate(*hitInfo.onhitFx, &*struck.transformCenter.BonePoint);
+    engine::ParticleEffect& effect = CORE::General::HitEffectPool::Of(GetObject().GetRuntime())
+                                         .Take(*hitInfo.onhitFx, *struck.transformCenter.BonePoint);
     effect.GetTransform().SetLocalPosition(glm::vec3(0.0f));
     effect.Play();
     return engine::Task<>::Completed();

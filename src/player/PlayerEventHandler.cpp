@@ -2,8 +2,8 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Transform.h"
-#include "engine/data/cloning/Instantiate.h"
 #include "src/combat/IHitInfo.h"
+#include "src/core/HitEffectPool.h"
 #include "src/core/RequireField.h"
 
 namespace Core::Player {
@@ -37,7 +37,7 @@ engine::Task<> PlayerEventHandler::GetHit(IHitInfo& hitInfo) {
     const engine::ParticleEffect& effect =
         CORE::General::RequireField(hitInfo.onhitFx, *this, "the striker's onhitFx");
     engine::Transform& bone = CORE::General::RequireField(Definition().bonePoint, *this, "bonePoint");
-    engine::Instantiate(effect, &bone).Play();
+    CORE::General::HitEffectPool::Of(GetObject().GetRuntime()).Take(effect, bone).Play();
     co_return;
 }
 

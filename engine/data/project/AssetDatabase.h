@@ -24,6 +24,7 @@ class SceneObject;
 
 class AssetDatabase final : public EngineSystem {
 public:
+    SystemOrder Order() const override { return SystemOrder::Assets; }
     explicit AssetDatabase(Runtime&) {}
     // The database of the running runtime.
     static AssetDatabase& Current();

@@ -23,6 +23,7 @@ void Enter(Hook hook) {
 
 struct FailingSystem : engine::EngineSystem {
     explicit FailingSystem(engine::Runtime&) {}
+    engine::SystemOrder Order() const override { return engine::SystemOrder::Game; }
     void OnInput() override { Enter(Hook::Input); }
     void OnSimulate(float) override { Enter(Hook::Simulate); }
     void OnAfterSimulate() override { Enter(Hook::AfterSimulate); }
@@ -33,6 +34,7 @@ struct FailingSystem : engine::EngineSystem {
 
 struct WatchingSystem : engine::EngineSystem {
     explicit WatchingSystem(engine::Runtime&) {}
+    engine::SystemOrder Order() const override { return engine::SystemOrder::Game; }
     void OnInput() override { g_seen.push_back(Hook::Input); }
     void OnSimulate(float) override { g_seen.push_back(Hook::Simulate); }
     void OnAfterSimulate() override { g_seen.push_back(Hook::AfterSimulate); }
@@ -51,7 +53,7 @@ TEST_P(SystemHookErrorTest, TheNextSystemsHookStillRuns) {
     engine::RuntimeSettings settings;
     settings.fixedDeltaTime = 0.015f; // a fixed step in every frame
     engine::Runtime runtime(settings);
-    runtime.GetSystem<FailingSystem>();
+    runtime.GetSystem<FailingSystem>(); // one place: the failing one runs first, as it was added first
     runtime.GetSystem<WatchingSystem>();
     runtime.SetBuildList({{"Level", [](engine::Runtime&, engine::Scene&) {
                            }}});

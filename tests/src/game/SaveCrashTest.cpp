@@ -4,15 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/src/game/SaveTestAssets.h"
+#include "tests/support/KillOnceReady.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -23,10 +21,7 @@ using savetest::SaveSet;
 // Saves generation after generation, from `first` on, until killed. Tells the parent through `ready` that
 // the loop begins. Never returns.
 [[noreturn]] void SaveUntilKilled(SaveSet& save, int32_t first, int ready) {
-    const char go = 1;
-    if (::write(ready, &go, 1) != 1) {
-        ::_exit(2);
-    }
+    testsupport::TellReady(ready);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int32_t generation = first; std::chrono::steady_clock::now() < giveUp; ++generation) {
         save.SetGeneration(generation);
@@ -61,23 +56,9 @@ TEST(SaveCrashTest, EveryFileIsWholeAndOldOrNewAfterEachOfAHundredKills) {
     int interruptedWithinASave = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            SaveUntilKilled(save, nextFirst, ready[1]);
-        }
-        ::close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(::read(ready[0], &go, 1), 1);
-        ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(killAfter(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::KillOnceReady([&](int ready) { SaveUntilKilled(save, nextFirst, ready); },
+                                       std::chrono::microseconds(killAfter(random))));
 
         // In write order, each file holds its previous content or a save of this round, and no file is
         // newer than one written before it.

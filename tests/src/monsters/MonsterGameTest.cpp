@@ -155,9 +155,9 @@ struct Struck {
 
 class HitSpark : public testing::TestWithParam<Struck> {};
 
-// A blow's spark is shown and plays where it lands, then destroys itself: a long session of blows must
-// leave no objects behind.
-TEST_P(HitSpark, PlaysWhereTheBlowLandsAndIsGoneOnceItHasPlayed) {
+// A blow's spark is shown and plays where it lands, and ends once it has played; blows again and again make
+// no new objects, so that a long session of them leaves nothing behind.
+TEST_P(HitSpark, PlaysWhereTheBlowLandsEndsAndBlowsAgainMakeNoNewObjects) {
     game::RegisterGameTypes();
     engine::Runtime runtime(Settings());
     EnterGameplay(runtime);
@@ -171,20 +171,32 @@ TEST_P(HitSpark, PlaysWhereTheBlowLandsAndIsGoneOnceItHasPlayed) {
     }
     runtime.StepSeconds(3.0); // the start-up scene's leftovers gone
     ScriptedStrike strike(*assets.FindPrefab(GetParam().spark)->GetComponent<engine::ParticleEffect>());
+    const auto shownSparks = [&] {
+        std::vector<engine::ParticleEffect*> shown = SparksOn(*struck, GetParam().spark);
+        std::erase_if(shown,
+                      [](const engine::ParticleEffect* spark) { return !spark->IsActiveAndEnabled(); });
+        return shown;
+    };
 
-    const size_t before = engine::ObjectTable::LiveCount();
-    for (int blow = 0; blow < 5; ++blow) {
-        strike.On(struck->GetTransform(), 1);
-        runtime.StepFrames(6);
+    size_t afterFirstRound = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first blows" : "the same blows again");
+        for (int blow = 0; blow < 5; ++blow) {
+            strike.On(struck->GetTransform(), 1);
+            runtime.StepFrames(6);
+        }
+        const std::vector<engine::ParticleEffect*> shown = shownSparks();
+        ASSERT_FALSE(shown.empty()) << "the latest blows' sparks stand on the one struck";
+        for (const engine::ParticleEffect* spark : shown) {
+            EXPECT_TRUE(spark->IsPlaying());
+        }
+        runtime.StepSeconds(1.0); // longer than a spark's emission and its particles' lifetime
+        EXPECT_TRUE(shownSparks().empty()) << "every spark has ended";
+        if (round == 0) {
+            afterFirstRound = engine::ObjectTable::LiveCount();
+        }
     }
-    const std::vector<engine::ParticleEffect*> sparks = SparksOn(*struck, GetParam().spark);
-    ASSERT_FALSE(sparks.empty()) << "the latest blows' sparks stand on the one struck";
-    for (const engine::ParticleEffect* spark : sparks) {
-        EXPECT_TRUE(spark->IsActiveAndEnabled() && spark->IsPlaying()) << "shown, and playing";
-    }
-    runtime.StepSeconds(1.0); // longer than a spark's emission and its particles' lifetime
-    EXPECT_TRUE(SparksOn(*struck, GetParam().spark).empty());
-    EXPECT_EQ(engine::ObjectTable::LiveCount(), before) << "the blows left nothing behind";
+    EXPECT_EQ(engine::ObjectTable::LiveCount(), afterFirstRound) << "the second round made no objects";
     EXPECT_EQ(testsupport::CapturedErrors(), "");
     engine::Log::SetCapture(false);
 }

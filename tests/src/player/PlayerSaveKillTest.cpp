@@ -3,16 +3,15 @@
 // one whole save of one level (or move an unreadable folder aside and begin anew), never a mix of levels.
 #include "engine/core/Log.h"
 #include "tests/src/player/GameSession.h"
+#include "tests/support/KillOnceReady.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -42,10 +41,7 @@ constexpr int32_t kHighestLevel = 160;
 
 // Levels up at every monster death until killed; tells the parent through `ready` when it begins.
 [[noreturn]] void LevelUpUntilKilled(GameSession& game, int ready) {
-    const char go = 1;
-    if (::write(ready, &go, 1) != 1) {
-        ::_exit(2);
-    }
+    testsupport::TellReady(ready);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < giveUp) {
         if (game.Record().level() < kHighestLevel) {
@@ -59,32 +55,17 @@ constexpr int32_t kHighestLevel = 160;
 
 // The child starts the game itself (its first start included) when `session` is null.
 void RunAndKill(GameSession* session, const fs::path& dataDir, std::mt19937& random, long killWindowMicros) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
-        if (session != nullptr) {
-            LevelUpUntilKilled(*session, ready[1]);
-        }
-        const char go = 1;
-        if (::write(ready[1], &go, 1) != 1) {
-            ::_exit(2);
-        }
-        GameSession fresh(dataDir); // killed at any moment of its first start and its first save
-        LevelUpUntilKilled(fresh, ready[1]);
-    }
-    ::close(ready[1]);
-    char go = 0;
-    ASSERT_EQ(::read(ready[0], &go, 1), 1);
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<long>(0, killWindowMicros)(random)));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    ::close(ready[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
+    const std::chrono::microseconds after(std::uniform_int_distribution<long>(0, killWindowMicros)(random));
+    testsupport::KillOnceReady(
+        [&](int ready) {
+            if (session != nullptr) {
+                LevelUpUntilKilled(*session, ready);
+            }
+            testsupport::TellReady(ready);
+            GameSession fresh(dataDir); // killed at any moment of its first start and its first save
+            LevelUpUntilKilled(fresh, ready);
+        },
+        after);
 }
 
 TEST(PlayerSaveKill, EveryStartAfterAHundredKillsFindsOneWholeLevel) {
