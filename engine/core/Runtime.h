@@ -154,14 +154,17 @@ public:
     }
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
 
-    // ---- engine internals used by SceneObject, Component and Transform
+private:
+    // ---- engine internals: what the object, its components and its transform tell the runtime
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
     void OnComponentAdded(SceneObject& object, Component& component);
     void RefreshActivation(SceneObject& object);
     void SetComponentEnabled(Component& component, bool enabled);
     void OnParentChanged(SceneObject& object, Transform* oldParent);
     Scene& SceneOf(const SceneObject& object) const;
 
-private:
     [[noreturn]] static void ThrowNoRuntime();
     void RunFrame(double unscaledSeconds);
     template <void (Component::*Call)()>
@@ -187,6 +190,7 @@ private:
     // A hook of every system in turn, each guarded on its own.
     template <typename Hook>
     void EachSystem(Hook hook);
+    void SystemsSeeScene(Scene& scene);
     void SetRoot(SceneObject& object, Scene* scene);
 
     RuntimeSettings settings_;

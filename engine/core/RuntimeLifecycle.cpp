@@ -1,21 +1,16 @@
-#include "engine/core/Runtime.h"
-
+// The runtime's own making and teardown, and the objects' lifecycle: creation, activation and deactivation
+// with their creation, enable and disable steps, and deferred destruction.
 #include "engine/core/Application.h"
 #include "engine/core/CallGuarded.h"
-#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/task/Delays.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
 namespace {
-int64_t ToNanos(double seconds) {
-    return std::llround(seconds * 1e9);
-}
-
 Task<> DestroyLater(Handle<SceneObject> target, int64_t milliseconds) {
     co_await DelayMilliseconds(milliseconds);
     if (SceneObject* object = target.Get()) {
@@ -51,136 +46,6 @@ void Runtime::ThrowNoRuntime() {
     throw InvalidOperationError("no runtime is running");
 }
 
-// ---------------------------------------------------------------- frames
-
-void Runtime::StepFrame() {
-    RunFrame(settings_.headlessFrameSeconds);
-}
-
-void Runtime::StepFrame(double unscaledSeconds) {
-    RunFrame(std::max(0.0, unscaledSeconds));
-}
-
-void Runtime::StepFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-        StepFrame();
-    }
-}
-
-void Runtime::StepSeconds(double gameSeconds) {
-    const int64_t target = gameTimeNs_ + ToNanos(gameSeconds);
-    while (gameTimeNs_ < target) {
-        if (timeScale_ <= 0.0f) {
-            throw InvalidOperationError("game time does not advance while the time scale is 0");
-        }
-        StepFrame();
-    }
-}
-
-void Runtime::SetTimeScale(float scale) {
-    if (!(scale >= 0.0f) || std::isinf(scale)) {
-        throw ArgumentError("the time scale must be finite and not negative");
-    }
-    timeScale_ = scale;
-}
-
-template <typename Hook>
-void Runtime::EachSystem(Hook hook) {
-    // A hook may add a system, which takes part in this same pass: it lands at its declared place, so the
-    // walk starts over and skips the systems this pass has already called.
-    const uint64_t pass = ++systemPass_;
-    size_t i = 0;
-    while (i < systems_.size()) {
-        if (systems_[i].pass == pass) {
-            ++i;
-            continue;
-        }
-        systems_[i].pass = pass;
-        EngineSystem& system = *systems_[i].system;
-        const size_t count = systems_.size();
-        CallGuarded([&] { hook(system); });
-        i = systems_.size() == count ? i + 1 : 0;
-    }
-}
-
-void Runtime::RunFrame(double unscaledSeconds) {
-    ++frame_;
-    unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
-    realTimeNs_ += ToNanos(unscaledSeconds);
-    const double scaled =
-        std::min(unscaledSeconds, static_cast<double>(settings_.maximumDeltaTime)) * timeScale_;
-    deltaTime_ = static_cast<float>(scaled);
-    gameTimeNs_ += ToNanos(scaled);
-    scheduler_.BeginFrame(frame_, gameTimeNs_, realTimeNs_);
-
-    EachSystem([](EngineSystem& s) { s.OnInput(); });
-    fixedAccumulator_ += scaled;
-    RunFixedSteps();
-    RunStarts();
-    RunStep<&Component::Update>(FrameStep::Update);
-    scheduler_.RunDue();
-    EachSystem([](EngineSystem& s) { s.OnAfterUpdate(); });
-    RunStep<&Component::LateUpdate>(FrameStep::LateUpdate);
-    EachSystem([](EngineSystem& s) { s.OnDraw(); });
-    EndOfFrame();
-}
-
-template <void (Component::*Call)()>
-void Runtime::RunStep(FrameStep step) {
-    // By index and size each time: a step may add components (appended, not started, so not running).
-    const std::vector<StepLists::Entry>& list = steps_.List(step);
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].runs) {
-            Component& component = *list[i].component;
-            CallGuarded([&] { (component.*Call)(); });
-        }
-    }
-}
-
-void Runtime::RunFixedSteps() {
-    const double step = settings_.fixedDeltaTime;
-    // Never more than a few steps in one frame, so a slow frame cannot snowball.
-    constexpr int kMaxStepsPerFrame = 8;
-    int steps = 0;
-    while (fixedAccumulator_ >= step && steps < kMaxStepsPerFrame) {
-        fixedAccumulator_ -= step;
-        ++steps;
-        inFixedStep_ = true;
-        RunStep<&Component::FixedUpdate>(FrameStep::FixedUpdate);
-        const float fixedDeltaTime = settings_.fixedDeltaTime;
-        EachSystem([fixedDeltaTime](EngineSystem& s) { s.OnSimulate(fixedDeltaTime); });
-        EachSystem([](EngineSystem& s) { s.OnAfterSimulate(); });
-        inFixedStep_ = false;
-    }
-    if (steps == kMaxStepsPerFrame) {
-        fixedAccumulator_ = std::min(fixedAccumulator_, step);
-    }
-}
-
-void Runtime::RunStarts() {
-    // Components enabled by a first-frame step start in this same phase.
-    for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i];
-        c->startQueued_ = false;
-        if (!c->started_ && !c->dead_ && c->IsActiveAndEnabled()) {
-            c->started_ = true;
-            RefreshRuns(*c);
-            CallGuarded([&] { c->Start(); });
-        }
-    }
-    startQueue_.clear();
-}
-
-void Runtime::EndOfFrame() {
-    DestroyPending();
-    FreeDestroyed();
-    if (pendingLoad_ >= 0) {
-        const int index = pendingLoad_;
-        pendingLoad_ = -1;
-        PerformSceneLoad(index);
-    }
-}
-
 // ---------------------------------------------------------------- objects
 
 SceneObject& Runtime::CreateObject(std::string name, Transform* parent) {
@@ -195,44 +60,6 @@ SceneObject& Runtime::CreateObject(std::string name, Transform* parent) {
     }
     RefreshActivation(object);
     return object;
-}
-
-void Runtime::SetRoot(SceneObject& object, Scene* scene) {
-    object.scene_ = scene;
-    if (scene != nullptr) {
-        scene->roots_.push_back(&object);
-    }
-}
-
-Scene& Runtime::SceneOf(const SceneObject& object) const {
-    const SceneObject* root = &object;
-    while (root->transform_->parent_ != nullptr) {
-        root = &root->transform_->parent_->GetObject();
-    }
-    return *root->scene_;
-}
-
-void Runtime::OnParentChanged(SceneObject& object, Transform* oldParent) {
-    if (oldParent == nullptr && object.scene_ != nullptr) {
-        auto& roots = object.scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
-        object.scene_ = nullptr;
-    }
-    if (object.transform_->parent_ == nullptr) {
-        // An object taken out of a tree stays in the scene of the tree it left.
-        SetRoot(object, oldParent != nullptr ? &SceneOf(oldParent->GetObject()) : activeScene_);
-    }
-    RefreshActivation(object);
-}
-
-void Runtime::DontDestroyOnLoad(SceneObject& object) {
-    SceneObject& root = object.transform_->Root().GetObject();
-    if (root.scene_ == keptScene_) {
-        return;
-    }
-    auto& roots = root.scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
-    SetRoot(root, keptScene_);
 }
 
 void Runtime::Destroy(SceneObject& object) {
@@ -551,101 +378,6 @@ void Runtime::SetComponentEnabled(Component& component, bool enabled) {
     } else {
         CallDisable(component);
     }
-}
-
-// ---------------------------------------------------------------- scenes
-
-void Runtime::SetBuildList(std::vector<SceneEntry> scenes) {
-    buildList_ = std::move(scenes);
-}
-
-void Runtime::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        throw ArgumentError("no scene with build index " + std::to_string(buildIndex));
-    }
-    pendingLoad_ = buildIndex;
-}
-
-void Runtime::LoadSceneNow(int buildIndex) {
-    LoadScene(buildIndex);
-    pendingLoad_ = -1;
-    PerformSceneLoad(buildIndex);
-}
-
-void Runtime::PerformSceneLoad(int buildIndex) {
-    const SceneEntry& entry = buildList_.at(static_cast<size_t>(buildIndex));
-    Log::Info("Loading scene " + std::to_string(buildIndex) + " \"" + entry.name + "\"");
-
-    // The old scenes: every disable step, then every destruction step, then the memory.
-    std::vector<Scene*> unloading;
-    for (const auto& scene : scenes_) {
-        if (scene.get() != keptScene_) {
-            unloading.push_back(scene.get());
-        }
-    }
-    for (Scene* scene : unloading) {
-        const std::vector<SceneObject*> roots = scene->roots_;
-        for (SceneObject* root : roots) {
-            Deactivate(*root);
-        }
-    }
-    for (Scene* scene : unloading) {
-        const std::vector<SceneObject*> roots = scene->roots_;
-        for (SceneObject* root : roots) {
-            Destroy(*root);
-        }
-    }
-    DestroyPending();
-    FreeDestroyed();
-    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
-                                 [this](const auto& scene) { return scene.get() != keptScene_; }),
-                  scenes_.end());
-
-    scenes_.push_back(std::make_unique<Scene>(entry.name, buildIndex));
-    Scene& scene = *scenes_.back();
-    activeScene_ = &scene;
-    BeginActivationBatch();
-    // Each on its own: a build or a system that fails must not keep the next system from seeing the scene.
-    if (entry.build) {
-        CallGuarded([&] { entry.build(*this, scene); });
-    }
-    EachSystem([&scene](EngineSystem& s) { s.OnSceneBuilt(scene); });
-    EndActivationBatch();
-
-    // Handlers may add or remove handlers; those added now are not called for this load.
-    const std::vector<HandlerEntry> handlers = sceneLoadedHandlers_;
-    for (const HandlerEntry& entryHandler : handlers) {
-        const bool stillRegistered =
-            std::any_of(sceneLoadedHandlers_.begin(), sceneLoadedHandlers_.end(),
-                        [&](const HandlerEntry& h) { return h.id == entryHandler.id; });
-        if (!stillRegistered) {
-            continue;
-        }
-        CallGuarded([&] { entryHandler.handler(scene, LoadSceneMode::Single); });
-    }
-}
-
-int Runtime::AddSceneLoadedHandler(SceneLoadedHandler handler) {
-    const int id = nextHandlerId_++;
-    sceneLoadedHandlers_.push_back({id, std::move(handler)});
-    return id;
-}
-
-void Runtime::RemoveSceneLoadedHandler(int id) {
-    auto& list = sceneLoadedHandlers_;
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const HandlerEntry& h) { return h.id == id; }),
-               list.end());
-}
-
-// ---------------------------------------------------------------- systems
-
-EngineSystem& Runtime::AddSystem(std::unique_ptr<EngineSystem> system) {
-    const SystemOrder order = system->Order();
-    // After every system of the same place, so that those keep the order they were added in.
-    const auto place =
-        std::upper_bound(systems_.begin(), systems_.end(), order,
-                         [](SystemOrder o, const SystemEntry& entry) { return o < entry.order; });
-    return *systems_.insert(place, SystemEntry{std::move(system), order})->system;
 }
 
 } // namespace engine
