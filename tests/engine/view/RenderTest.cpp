@@ -185,6 +185,24 @@ TEST_F(RenderTest, PlayingParticleEffectGlows) {
     EXPECT_EQ(brightest(Draw()), 0);
 }
 
+// A pooled hit effect is the same object played again and again: each play must still scatter its own way.
+TEST_F(RenderTest, AParticleEffectPlayedAgainScattersItsSparksAnew) {
+    camera_->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& spark = runtime_.CreateObject("Sparks");
+    spark.GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+    ParticleEffect& effect = spark.AddComponent<ParticleEffect>();
+    effect.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    auto pictureAfterAPlay = [&] {
+        effect.Clear();
+        effect.Play();
+        runtime_.StepFrames(20);
+        return Draw().pixels;
+    };
+    const auto first = pictureAfterAPlay();
+    const auto second = pictureAfterAPlay();
+    EXPECT_NE(first, second);
+}
+
 TEST_F(RenderTest, ScreenshotIsAPngOfThePicture) {
     SceneObject& box = runtime_.CreateObject("Box");
     box.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
