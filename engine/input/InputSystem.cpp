@@ -183,12 +183,13 @@ int InputSystem::AddTouchClaimant(TouchBegan began, TouchFinished finished) {
     if (!began) {
         throw ArgumentError("the touch claimant is empty");
     }
-    claimants_.push_back({nextClaimantId_, std::move(began), std::move(finished)});
+    claimants_.push_back(
+        std::make_shared<const Claimant>(Claimant{nextClaimantId_, std::move(began), std::move(finished)}));
     return nextClaimantId_++;
 }
 
 void InputSystem::RemoveTouchClaimant(int id) {
-    std::erase_if(claimants_, [id](const Claimant& c) { return c.id == id; });
+    std::erase_if(claimants_, [id](const auto& c) { return c->id == id; });
 }
 
 template <typename T>
@@ -395,39 +396,41 @@ void InputSystem::ClaimBeganTouches() {
             continue;
         }
         // A claimant may add or remove claimants: ask the ones there were when the touch began.
-        const std::vector<Claimant> asked = claimants_;
-        for (const Claimant& claimant : asked) {
+        claimantsAsked_.assign(claimants_.begin(), claimants_.end());
+        for (const auto& claimant : claimantsAsked_) {
             bool taken = false;
-            CallGuarded([&] { taken = claimant.began(touch); });
+            CallGuarded([&] { taken = claimant->began(touch); });
             if (taken) {
-                claims_.push_back({touch.fingerId, nullptr, claimant.id});
+                claims_.push_back({touch.fingerId, nullptr, claimant->id});
                 break;
             }
         }
     }
+    claimantsAsked_.clear();
 }
 
 void InputSystem::FinishClaimedTouches() {
     // Gathered first: a claimant's answer may switch controls off, which drops their claims.
-    std::vector<std::pair<Touch, int>> finished;
+    claimsFinished_.clear();
     for (const Claim& claim : claims_) {
         const Touch* touch = FindTouch(claim.fingerId);
         if (claim.control == nullptr && touch != nullptr && Finished(touch->phase)) {
-            finished.emplace_back(*touch, claim.claimant);
+            claimsFinished_.emplace_back(*touch, claim.claimant);
         }
     }
     // No structured bindings here: clang before 16 cannot capture them in the lambdas below.
-    for (const auto& entry : finished) {
+    for (const auto& entry : claimsFinished_) {
         const Touch& touch = entry.first;
         const int id = entry.second;
-        const auto owner = std::find_if(claimants_.begin(), claimants_.end(),
-                                        [id](const Claimant& c) { return c.id == id; });
-        if (owner == claimants_.end() || !owner->finished) {
+        const auto owner =
+            std::find_if(claimants_.begin(), claimants_.end(), [id](const auto& c) { return c->id == id; });
+        if (owner == claimants_.end() || !(*owner)->finished) {
             continue;
         }
-        const TouchFinished answer = owner->finished; // it may remove its own claimant
-        CallGuarded([&] { answer(touch); });
+        const std::shared_ptr<const Claimant> answering = *owner; // it may remove its own claimant
+        CallGuarded([&] { answering->finished(touch); });
     }
+    claimsFinished_.clear();
 }
 
 template <typename T, typename Visit>

@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -190,7 +192,10 @@ private:
         TouchBegan began;
         TouchFinished finished;
     };
-    std::vector<Claimant> claimants_;
+    // Shared, so that one asked or answering stays whole while it removes itself or others.
+    std::vector<std::shared_ptr<const Claimant>> claimants_;
+    std::vector<std::shared_ptr<const Claimant>> claimantsAsked_;
+    std::vector<std::pair<Touch, int>> claimsFinished_; // with the claimant's id
     int nextClaimantId_ = 1;
     std::vector<OnScreenControl*> controls_;
     std::vector<PlayerInput*> players_;

@@ -5,6 +5,14 @@
 
 namespace engine {
 
+namespace {
+void RefuseNegative(int64_t milliseconds) {
+    if (milliseconds < 0) {
+        throw ArgumentError("a wait must not be negative, not " + std::to_string(milliseconds) + " ms");
+    }
+}
+} // namespace
+
 int64_t SecondsToMilliseconds(float seconds) {
     if (std::isnan(seconds) || std::isinf(seconds) || seconds < 0.0f) {
         throw ArgumentError("a wait must be a finite, non-negative length, not " + std::to_string(seconds) +
@@ -18,9 +26,7 @@ int64_t SecondsToMilliseconds(float seconds) {
 }
 
 GameDelay DelayMilliseconds(int64_t milliseconds) {
-    if (milliseconds < 0) {
-        throw ArgumentError("a wait must not be negative, not " + std::to_string(milliseconds) + " ms");
-    }
+    RefuseNegative(milliseconds);
     return GameDelay{milliseconds, {}};
 }
 
@@ -29,10 +35,13 @@ GameDelay DelaySeconds(float seconds) {
 }
 
 RealDelay RealDelayMilliseconds(int64_t milliseconds, CancellationToken token) {
-    if (milliseconds < 0) {
-        throw ArgumentError("a wait must not be negative, not " + std::to_string(milliseconds) + " ms");
-    }
+    RefuseNegative(milliseconds);
     return RealDelay(milliseconds, std::move(token));
+}
+
+RealDelayOrCancel RealDelayMillisecondsOrCancel(int64_t milliseconds, CancellationToken token) {
+    RefuseNegative(milliseconds);
+    return RealDelayOrCancel(milliseconds, std::move(token));
 }
 
 RealDelay::RealDelay(int64_t milliseconds, CancellationToken token)
@@ -57,11 +66,15 @@ void RealDelay::OnCancel(void* self) {
     delay->waiter_.resume();
 }
 
-void RealDelay::await_resume() {
+bool RealDelay::Resumed() {
     token_.Unregister(registration_);
     registration_ = 0;
     owner_.ThrowIfOwnerGone();
-    if (cancelled_) {
+    return cancelled_;
+}
+
+void RealDelay::await_resume() {
+    if (Resumed()) {
         throw CancelledError();
     }
 }

@@ -56,6 +56,10 @@ public:
     }
     void await_resume();
 
+protected:
+    // Ends the wait on resumption; true when it was cancelled.
+    bool Resumed();
+
 private:
     void Suspend(std::coroutine_handle<> waiter);
     static void OnCancel(void* self);
@@ -67,6 +71,13 @@ private:
     uint64_t ticket_ = 0;
     uint64_t registration_ = 0;
     bool cancelled_ = false;
+};
+
+// A real-time delay whose cancel is no error: it gives true when its time ran out, false when cancelled.
+class RealDelayOrCancel : public RealDelay {
+public:
+    using RealDelay::RealDelay;
+    bool await_resume() { return !Resumed(); }
 };
 
 inline FrameYield NextFrame() {
@@ -90,6 +101,9 @@ GameDelay DelayMilliseconds(int64_t milliseconds); // [Limit: >= 0]
 // Rounded to whole milliseconds, halves away from zero. [Limit: finite, >= 0, at most about 9e12 s]
 GameDelay DelaySeconds(float seconds);
 RealDelay RealDelayMilliseconds(int64_t milliseconds, CancellationToken token = {}); // [Limit: >= 0]
+// The same wait without CancelledError, for a waiter to whom a cancel is an ordinary outcome: cancels that
+// happen often (a pooled item taken back early) then throw nothing, and allocate nothing. [Limit: >= 0]
+RealDelayOrCancel RealDelayMillisecondsOrCancel(int64_t milliseconds, CancellationToken token);
 
 // Starts a task that nobody awaits; an error it ends with goes to the error log.
 inline void FireAndForget(Task<> task) {

@@ -1,22 +1,15 @@
 #include "engine/task/Task.h"
 
 #include "engine/core/Log.h"
+#include "engine/task/FreshBlocks.h"
 
 #include <new>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define RUNEWAKE_FRESH_FRAMES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RUNEWAKE_FRESH_FRAMES 1
-#endif
-#endif
 
 namespace engine::detail {
 
 namespace {
 
-#ifndef RUNEWAKE_FRESH_FRAMES
+#ifndef RUNEWAKE_FRESH_BLOCKS
 // Frames up to 4 KiB, in classes 64 bytes apart; larger ones are rare and go to the heap each time.
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kLargestKeptFrame = 4096;
@@ -62,7 +55,7 @@ void OwnerCheck::ThrowIfOwnerGone() const {
 }
 
 void* PromiseBase::operator new(std::size_t size) {
-#ifndef RUNEWAKE_FRESH_FRAMES
+#ifndef RUNEWAKE_FRESH_BLOCKS
     if (size <= kLargestKeptFrame && !freeFramesGone) {
         const std::size_t frameClass = FrameClass(size);
         if (FreeFrame* kept = freeFrames.heads[frameClass]) {
@@ -76,7 +69,7 @@ void* PromiseBase::operator new(std::size_t size) {
 }
 
 void PromiseBase::operator delete(void* frame, std::size_t size) noexcept {
-#ifndef RUNEWAKE_FRESH_FRAMES
+#ifndef RUNEWAKE_FRESH_BLOCKS
     if (size <= kLargestKeptFrame && !freeFramesGone) {
         FreeFrame*& head = freeFrames.heads[FrameClass(size)];
         head = ::new (frame) FreeFrame{head};

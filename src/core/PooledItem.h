@@ -111,12 +111,7 @@ private:
     // True when lifeTime ran out, false when the wait was cancelled.
     engine::Task<bool> WaitForReturnPool(engine::CancellationToken cancellationToken) {
         const int64_t milliseconds = engine::SecondsToMilliseconds(lifeTime);
-        try {
-            co_await engine::RealDelayMilliseconds(milliseconds, std::move(cancellationToken));
-        } catch (const engine::CancelledError&) {
-            co_return false;
-        }
-        co_return true;
+        co_return co_await engine::RealDelayMillisecondsOrCancel(milliseconds, std::move(cancellationToken));
     }
 
     // Sets the active state of this item's entry in the pool's map, if the entry and its object live.

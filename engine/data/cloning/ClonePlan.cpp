@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace engine {
 
 namespace {
 
-// Plans by template root. A root's address may come back for another object once it is freed; the plan
-// then no longer matches (its instance ids differ) and is made anew.
-using PlanCache = std::unordered_map<const SceneObject*, std::shared_ptr<const ClonePlan>>;
+// Plans by the slot of their template's root in the object table: an index, not a lookup. A slot is taken
+// by another object once its object is freed; that object's plan does not match (its instance id differs)
+// and is made anew.
+struct PlanCache {
+    std::vector<std::shared_ptr<const ClonePlan>> bySlot;
+    size_t count = 0;    // plans held
+    size_t sweepAt = 64; // forget the plans of freed templates whenever the count has doubled since
+};
 
 PlanCache& Plans() {
     static PlanCache plans;
@@ -63,22 +67,74 @@ const TypeInfo& RecordTypeOf(const FieldInfo& field) {
     return *record;
 }
 
+// A handle is the slot and generation of its target whatever it is typed to (checked where reference
+// fields are described), so a clone reads and writes one as its bits.
+uint64_t HandleBits(const void* handle) {
+    uint64_t bits;
+    std::memcpy(&bits, handle, sizeof bits);
+    return bits;
+}
+
+void SetHandleBits(void* handle, uint64_t bits) {
+    std::memcpy(handle, &bits, sizeof bits);
+}
+
+uint64_t HandleBitsOf(const Object* target) {
+    const Handle<Object> handle(target);
+    return HandleBits(&handle);
+}
+
+bool IsAlive(uint64_t handleBits) {
+    Handle<Object> handle;
+    std::memcpy(static_cast<void*>(&handle), &handleBits, sizeof handle); // trivially copyable
+    return handle.IsAlive();
+}
+
+// The sizes that fields and their blocks usually have copy without a call.
+void CopyBytes(void* to, const void* from, uint32_t size) {
+    switch (size) {
+    case 4:
+        std::memcpy(to, from, 4);
+        break;
+    case 8:
+        std::memcpy(to, from, 8);
+        break;
+    case 12:
+        std::memcpy(to, from, 12);
+        break;
+    case 16:
+        std::memcpy(to, from, 16);
+        break;
+    default:
+        std::memcpy(to, from, size);
+        break;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<const ClonePlan> ClonePlan::For(const SceneObject& root) {
     PlanCache& plans = Plans();
-    std::shared_ptr<const ClonePlan>& slot = plans[&root];
-    if (slot == nullptr || !slot->Matches(root)) {
+    if (root.Slot() >= plans.bySlot.size()) {
+        plans.bySlot.resize(root.Slot() + 1);
+    }
+    std::shared_ptr<const ClonePlan>& slot = plans.bySlot[root.Slot()];
+    if (slot != nullptr && slot->Matches(root)) {
+        return slot;
+    }
+    if (slot != nullptr) {
         slot.reset(); // a template that cannot be cloned keeps no plan
-        slot = std::shared_ptr<const ClonePlan>(new ClonePlan(root));
-        // Forget the plans of freed templates whenever the cache has doubled since it last did.
-        static size_t sweepAt = 64;
-        if (plans.size() >= sweepAt) {
-            std::erase_if(plans, [](const auto& entry) {
-                return entry.second == nullptr || entry.second->root_.Get() == nullptr;
-            });
-            sweepAt = std::max<size_t>(64, plans.size() * 2);
+        --plans.count;
+    }
+    slot = std::shared_ptr<const ClonePlan>(new ClonePlan(root));
+    if (++plans.count >= plans.sweepAt) {
+        for (std::shared_ptr<const ClonePlan>& plan : plans.bySlot) {
+            if (plan != nullptr && plan->root_.Get() == nullptr) {
+                plan.reset();
+                --plans.count;
+            }
         }
+        plans.sweepAt = std::max<size_t>(64, plans.count * 2);
     }
     return slot;
 }
@@ -163,94 +219,101 @@ void ClonePlan::AddSteps(const TypeInfo& type, const Object& component, void* ow
 }
 
 void ClonePlan::AddStep(const FieldInfo& field, const Object& component, void* address) {
-    const std::ptrdiff_t offset = static_cast<const char*>(address) - BytesOf(component);
-    Step step{StepKind::Bytes, offset, 0, &field, nullptr, 0, -1};
-    switch (field.kind) {
-    case FieldKind::Record:
+    if (field.kind == FieldKind::Record) {
         AddSteps(RecordTypeOf(field), component, address);
         return;
+    }
+    const auto offset = static_cast<int32_t>(static_cast<const char*>(address) - BytesOf(component));
+    Step step{StepKind::Value, offset, 0, static_cast<uint32_t>(fields_.size()), 0};
+    switch (field.kind) {
     case FieldKind::String:
         step.kind = StepKind::String;
         break;
     case FieldKind::List:
-        step.kind = StepKind::List;
-        break;
     case FieldKind::CallbackList:
-        step.kind = StepKind::CallbackList;
         break;
-    case FieldKind::Reference:
-        step.kind = StepKind::Reference;
-        step.expected = field.reference.get(address);
-        step.expectedIdentity = field.reference.identity(address);
-        step.target = IndexOf(step.expected);
+    case FieldKind::Reference: {
+        step.expected = HandleBits(address);
+        const int32_t target = IndexOf(field.reference.get(address));
+        step.kind = target >= 0 ? StepKind::InnerReference : StepKind::OuterReference;
+        step.operand = static_cast<uint32_t>(target);
         break;
+    }
     default:
-        step.size = static_cast<uint32_t>(PlainSize(field.kind));
+        step.kind = StepKind::Bytes;
+        step.operand = static_cast<uint32_t>(PlainSize(field.kind));
         // Neighbours in memory copy as one block.
         if (!steps_.empty() && steps_.back().kind == StepKind::Bytes &&
-            steps_.back().offset + steps_.back().size == offset) {
-            steps_.back().size += step.size;
+            steps_.back().offset + static_cast<int32_t>(steps_.back().operand) == offset) {
+            steps_.back().operand += step.operand;
             return;
         }
         break;
     }
+    fields_.push_back(&field);
     steps_.push_back(step);
 }
 
 int32_t ClonePlan::IndexOf(const Object* target) const {
+    if (target == nullptr) {
+        return -1;
+    }
     const auto found =
         std::lower_bound(sortedTargets_.begin(), sortedTargets_.end(), target,
                          [](const auto& entry, const Object* key) { return entry.first < key; });
     return found != sortedTargets_.end() && found->first == target ? found->second : -1;
 }
 
-Object* ClonePlan::Remap(Object* target, const std::vector<Object*>& made) const {
-    const int32_t index = target != nullptr ? IndexOf(target) : -1;
-    return index >= 0 ? made[static_cast<size_t>(index)] : target;
+Object* ClonePlan::Remap(Object* target, Object* const* made) const {
+    const int32_t index = IndexOf(target);
+    return index >= 0 ? made[index] : target;
 }
 
-void ClonePlan::CopyFields(size_t index, Component& to, const std::vector<Object*>& made) const {
+void ClonePlan::CopyFields(size_t index, Component& to, Object* const* made) const {
     const PlannedComponent& planned = components_[index];
     const char* from = BytesOf(*static_cast<Object*>(planned.component));
     char* into = BytesOf(static_cast<Object&>(to));
-    const auto first = steps_.begin() + planned.firstStep;
-    for (auto step = first; step != first + planned.stepCount; ++step) {
+    const Step* const first = steps_.data() + planned.firstStep;
+    for (const Step* step = first; step != first + planned.stepCount; ++step) {
         void* source = const_cast<char*>(from + step->offset);
         void* target = into + step->offset;
         switch (step->kind) {
         case StepKind::Bytes:
-            std::memcpy(target, source, step->size);
+            CopyBytes(target, source, step->operand);
             break;
         case StepKind::String:
             *static_cast<std::string*>(target) = *static_cast<const std::string*>(source);
             break;
-        case StepKind::Reference:
+        case StepKind::InnerReference:
+        case StepKind::OuterReference:
             CopyReference(*step, source, target, made);
             break;
-        case StepKind::List:
-        case StepKind::CallbackList:
-            CopyValue(*step->field, source, target, made);
+        case StepKind::Value:
+            CopyValue(*fields_[step->field], source, target, made);
             break;
         }
     }
 }
 
-// As planned unless the template's field has been pointed elsewhere since. Either way the target is of the
-// type the template's field holds, or its counterpart, which has that type.
-void ClonePlan::CopyReference(const Step& step, const void* from, void* to,
-                              const std::vector<Object*>& made) const {
-    const ReferenceOps& ops = step.field->reference;
-    // Still the planned object of the tree, which is alive while the plan matches: no lookup needed.
-    if (step.target >= 0 && ops.identity(from) == step.expectedIdentity) {
-        ops.assign(to, made[static_cast<size_t>(step.target)]);
+// As planned while the template's field holds what it held then: inside the tree, the counterpart, whose
+// planned object is alive while the plan matches; outside, the same handle, or an empty one once its target
+// is gone. Otherwise the field's target is looked up; either way the clone's field gets an object of the type
+// the template's holds, or its counterpart, which has that type.
+void ClonePlan::CopyReference(const Step& step, const void* from, void* to, Object* const* made) const {
+    const uint64_t bits = HandleBits(from);
+    if (bits == step.expected) {
+        if (step.kind == StepKind::InnerReference) {
+            SetHandleBits(to, HandleBitsOf(made[step.operand]));
+        } else {
+            SetHandleBits(to, bits != 0 && IsAlive(bits) ? bits : 0);
+        }
         return;
     }
-    Object* current = ops.get(from);
-    ops.assign(to, current == step.expected ? current : Remap(current, made));
+    const ReferenceOps& ops = fields_[step.field]->reference;
+    ops.set(to, Remap(ops.get(from), made));
 }
 
-void ClonePlan::CopyRecord(const TypeInfo& type, void* from, void* to,
-                           const std::vector<Object*>& made) const {
+void ClonePlan::CopyRecord(const TypeInfo& type, void* from, void* to, Object* const* made) const {
     for (const FieldInfo* field : type.AllFields()) {
         CopyValue(*field, field->address(from), field->address(to), made);
     }
@@ -258,8 +321,7 @@ void ClonePlan::CopyRecord(const TypeInfo& type, void* from, void* to,
 
 // Values inside lists, whose length differs from clone to clone of a changing template: by their field
 // descriptions, with references looked up.
-void ClonePlan::CopyValue(const FieldInfo& field, void* from, void* to,
-                          const std::vector<Object*>& made) const {
+void ClonePlan::CopyValue(const FieldInfo& field, void* from, void* to, Object* const* made) const {
     if (const size_t size = PlainSize(field.kind); size != 0) {
         std::memcpy(to, from, size);
         return;

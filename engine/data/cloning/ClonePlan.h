@@ -46,20 +46,19 @@ public:
 
     // Copies the serialized fields of planned component `index` from the template's to `to`; references
     // into the tree point at the counterparts in `made` (indexed like Targets()).
-    void CopyFields(size_t index, Component& to, const std::vector<Object*>& made) const;
+    void CopyFields(size_t index, Component& to, Object* const* made) const;
 
 private:
-    enum class StepKind : uint8_t { Bytes, String, Reference, List, CallbackList };
+    // Plain fields copy as their bytes (neighbours as one block); a reference still holding what it held
+    // when the plan was made copies as the handle's bits (the counterpart's, inside the tree) without a
+    // lookup; lists and callback lists go by their field descriptions.
+    enum class StepKind : uint8_t { Bytes, String, InnerReference, OuterReference, Value };
     struct Step {
         StepKind kind;
-        std::ptrdiff_t offset; // from the component (as Object) to the field
-        uint32_t size;         // Bytes only
-        const FieldInfo* field;
-        // Reference only: the template's target when the plan was made, the handle's identity then, and
-        // the target's index in Targets() (-1 when outside the tree or empty).
-        const Object* expected;
-        uint64_t expectedIdentity;
-        int32_t target;
+        int32_t offset;    // from the component (as Object) to the field
+        uint32_t operand;  // Bytes: the size; InnerReference: the target's index in Targets()
+        uint32_t field;    // into fields_
+        uint64_t expected; // references: the handle's bits when the plan was made
     };
 
     explicit ClonePlan(const SceneObject& root);
@@ -68,14 +67,15 @@ private:
     void AddSteps(const TypeInfo& type, const Object& component, void* owner);
     void AddStep(const FieldInfo& field, const Object& component, void* address);
     int32_t IndexOf(const Object* target) const;
-    Object* Remap(Object* target, const std::vector<Object*>& made) const;
-    void CopyReference(const Step& step, const void* from, void* to, const std::vector<Object*>& made) const;
-    void CopyValue(const FieldInfo& field, void* from, void* to, const std::vector<Object*>& made) const;
-    void CopyRecord(const TypeInfo& type, void* from, void* to, const std::vector<Object*>& made) const;
+    Object* Remap(Object* target, Object* const* made) const;
+    void CopyReference(const Step& step, const void* from, void* to, Object* const* made) const;
+    void CopyValue(const FieldInfo& field, void* from, void* to, Object* const* made) const;
+    void CopyRecord(const TypeInfo& type, void* from, void* to, Object* const* made) const;
 
     std::vector<Node> nodes_;
     std::vector<PlannedComponent> components_;
     std::vector<Step> steps_;
+    std::vector<const FieldInfo*> fields_; // what each step copies, for the ways other than its bytes
     std::vector<const Object*> targets_;
     std::vector<std::pair<const Object*, int32_t>> sortedTargets_; // for references changed since
     Handle<SceneObject> root_;

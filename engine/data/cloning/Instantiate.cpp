@@ -71,9 +71,34 @@ private:
     int exceptions_ = std::uncaught_exceptions();
 };
 
+// The clone's counterparts of the plan's targets, in a buffer kept for the next clone; a clone started
+// inside another (from a component's constructor) takes one of its own.
+class Counterparts {
+public:
+    explicit Counterparts(size_t count) {
+        std::vector<std::vector<Object*>>& spares = Spares();
+        if (!spares.empty()) {
+            buffer_ = std::move(spares.back());
+            spares.pop_back();
+        }
+        buffer_.assign(count, nullptr);
+    }
+    ~Counterparts() { Spares().push_back(std::move(buffer_)); }
+    Counterparts(const Counterparts&) = delete;
+    Counterparts& operator=(const Counterparts&) = delete;
+    Object** Data() { return buffer_.data(); }
+
+private:
+    static std::vector<std::vector<Object*>>& Spares() {
+        static std::vector<std::vector<Object*>> spares;
+        return spares;
+    }
+    std::vector<Object*> buffer_;
+};
+
 // Creates the clone's objects, parents first, each with its components, at the plan's indices in `made`.
 void CreateTree(const ClonePlan& plan, const ClonePlacement& placement, Runtime& runtime, CloneBatch& batch,
-                std::vector<Object*>& made) {
+                Object** made) {
     const auto& nodes = plan.Nodes();
     for (size_t i = 0; i < nodes.size(); ++i) {
         const ClonePlan::Node& node = nodes[i];
@@ -110,7 +135,7 @@ void CreateTree(const ClonePlan& plan, const ClonePlacement& placement, Runtime&
     }
 }
 
-void CopyFields(const ClonePlan& plan, const std::vector<Object*>& made) {
+void CopyFields(const ClonePlan& plan, Object* const* made) {
     for (const ClonePlan::Node& node : plan.Nodes()) {
         for (uint32_t c = 0; c < node.componentCount; ++c) {
             plan.CopyFields(node.firstComponent + c, *static_cast<Component*>(made[node.firstTarget + 2 + c]),
@@ -120,14 +145,14 @@ void CopyFields(const ClonePlan& plan, const std::vector<Object*>& made) {
 }
 
 // The clone's counterpart of the original: the root, or one of the root's components (0 the transform).
-Object& CounterpartOf(const Object& original, const SceneObject& root, const std::vector<Object*>& made) {
+Object& CounterpartOf(const Object& original, const SceneObject& root, Object* const* made) {
     const auto& components = root.Components();
     for (size_t c = 0; c < components.size(); ++c) {
         if (components[c].get() == &original) {
             return *made[1 + c];
         }
     }
-    return *made.front();
+    return *made[0];
 }
 
 } // namespace
@@ -141,13 +166,13 @@ Object& detail::Clone(const Object& original, const ClonePlacement& placement) {
         throw ArgumentError("the clone's parent belongs to another runtime");
     }
     const std::shared_ptr<const ClonePlan> plan = ClonePlan::For(root);
-    std::vector<Object*> made(plan->Targets().size(), nullptr);
+    Counterparts made(plan->Targets().size());
     {
         CloneBatch batch(runtime);
-        CreateTree(*plan, placement, runtime, batch, made);
-        CopyFields(*plan, made);
+        CreateTree(*plan, placement, runtime, batch, made.Data());
+        CopyFields(*plan, made.Data());
     }
-    return CounterpartOf(original, root, made);
+    return CounterpartOf(original, root, made.Data());
 }
 
 } // namespace engine

@@ -72,16 +72,12 @@ enum class ArgumentKind { None, Bool, Int32, Float, String, Object, Record };
 // `Interface` is a handle to an interface: an asset or a component whose type implements it.
 enum class ReferenceTarget { Asset, Component, SceneObject, Any, Interface };
 
-// Reads and writes of a Handle<T> field without knowing T.
+// Reads and writes of a Handle<T> field without knowing T. Every Handle<T> has the bits of a
+// Handle<Object> to the same target (its slot and generation), so copies may also go by the bits.
 struct ReferenceOps {
     Object* (*get)(const void* handle);
     // False when the object is not of the field's type (the field is left as it was).
     bool (*set)(void* handle, Object* target);
-    // Like set, for a target known to be of the field's type (a clone's counterpart of what the
-    // template's field holds), without checking it again.
-    void (*assign)(void* handle, Object* target);
-    // The slot and generation the handle names, for telling whether it changed without a lookup.
-    uint64_t (*identity)(const void* handle);
 };
 
 // Size, resize and element access of a std::vector field without knowing its element type.

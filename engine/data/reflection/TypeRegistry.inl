@@ -46,6 +46,8 @@ FieldInfo Describe() {
         field.kind = FieldKind::Quat;
     } else if constexpr (IsHandle<M>::value) {
         using Target = typename IsHandle<M>::Target;
+        static_assert(std::is_trivially_copyable_v<M> && sizeof(M) == sizeof(Handle<Object>),
+                      "a handle is its target's slot and generation, whatever it is typed to");
         field.kind = FieldKind::Reference;
         field.type = typeid(Target);
         if constexpr (std::is_same_v<Target, Object>) {
@@ -76,17 +78,6 @@ FieldInfo Describe() {
             }
             *static_cast<M*>(handle) = M(typed);
             return true;
-        };
-        field.reference.assign = [](void* handle, Object* target) {
-            if constexpr (std::is_base_of_v<Object, Target>) {
-                *static_cast<M*>(handle) = M(static_cast<Target*>(target));
-            } else {
-                *static_cast<M*>(handle) = M(dynamic_cast<Target*>(target)); // a cross-cast to the interface
-            }
-        };
-        field.reference.identity = [](const void* handle) -> uint64_t {
-            const M& held = *static_cast<const M*>(handle);
-            return (static_cast<uint64_t>(held.Slot()) << 32) | held.Generation();
         };
     } else if constexpr (IsVector<M>::value) {
         using Element = typename IsVector<M>::Element;

@@ -282,6 +282,37 @@ TEST_F(InstantiateTest, ClonesFollowEveryChangeOfTheirTemplate) {
     EXPECT_EQ(engine::Instantiate(original).Child(0).GetComponent<Probe>()->hp, 8);
 }
 
+// The tree unchanged, clones go by the plan of the first; they still copy where the references point now.
+TEST_F(InstantiateTest, ClonesByAKeptPlanCopyTheReferencesAsTheyAreNow) {
+    SceneObject& shelf = runtime.CreateObject("Shelf");
+    SceneObject& original = runtime.CreateObject("Guard");
+    Probe& probe = original.AddComponent<Probe>();
+    SceneObject& eye = runtime.CreateObject("Eye", &original.GetTransform());
+    Probe& eyeProbe = eye.AddComponent<Probe>();
+    probe.target = &shelf;
+    probe.point = &eye.GetTransform();
+    eyeProbe.buddy = &probe;
+    engine::Instantiate(original);
+
+    runtime.Destroy(shelf);
+    runtime.StepFrame();
+    SceneObject& second = engine::Instantiate(original);
+    EXPECT_TRUE(second.GetComponent<Probe>()->target.IsEmpty()); // gone since: as if never set
+    EXPECT_EQ(second.GetComponent<Probe>()->point.Get(), &second.Child(0).GetTransform());
+
+    SceneObject& holder = runtime.CreateObject("Holder");
+    probe.target = &eye;                  // from outside the tree into it
+    probe.point = &holder.GetTransform(); // from inside out of it
+    eyeProbe.buddy = nullptr;
+    probe.asset = fire;
+    SceneObject& third = engine::Instantiate(original);
+    const Probe& copy = *third.GetComponent<Probe>();
+    EXPECT_EQ(copy.target.Get(), &third.Child(0));
+    EXPECT_EQ(copy.point.Get(), &holder.GetTransform());
+    EXPECT_EQ(copy.asset.Get(), fire);
+    EXPECT_TRUE(third.Child(0).GetComponent<Probe>()->buddy.IsEmpty());
+}
+
 // A prefab made of instances of another, with an override, cloned twice (the second time by its plan).
 TEST_F(InstantiateTest, APrefabBuiltFromInstancesClonesWithItsOverridesAndInnerLinks) {
     engine::ProjectSources sources;

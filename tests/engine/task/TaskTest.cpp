@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -99,36 +100,102 @@ Task<bool> WaitRealTime(int64_t milliseconds, engine::CancellationToken token) {
     co_return true;
 }
 
+// The same wait with the cancel as an outcome instead of an error.
+Task<bool> WaitRealTimeOrCancel(int64_t milliseconds, engine::CancellationToken token) {
+    co_return co_await engine::RealDelayMillisecondsOrCancel(milliseconds, token);
+}
+
+const struct {
+    const char* name;
+    Task<bool> (*wait)(int64_t milliseconds, engine::CancellationToken token);
+} kRealWaits[] = {{"cancel as an error", &WaitRealTime}, {"cancel as an outcome", &WaitRealTimeOrCancel}};
+
 TEST_F(TaskTest, CancelResumesTheWaiterInsideTheCancelCall) {
-    engine::CancellationSource source;
-    Task<bool> task = WaitRealTime(1000, source.Token());
-    runtime.StepFrames(3);
-    ASSERT_FALSE(task.IsDone());
-    source.Cancel();
-    ASSERT_TRUE(task.IsDone());
-    EXPECT_FALSE(task.Result());
-    source.Cancel();         // a second cancel does nothing
-    runtime.StepFrames(120); // the original expiry passes without effect
-    EXPECT_EQ(runtime.GetScheduler().WaitingCount(), 0u);
+    for (const auto& kind : kRealWaits) {
+        SCOPED_TRACE(kind.name);
+        engine::CancellationSource source;
+        Task<bool> task = kind.wait(1000, source.Token());
+        runtime.StepFrames(3);
+        ASSERT_FALSE(task.IsDone());
+        source.Cancel();
+        ASSERT_TRUE(task.IsDone());
+        EXPECT_FALSE(task.Result());
+        source.Cancel();         // a second cancel does nothing
+        runtime.StepFrames(120); // the original expiry passes without effect
+        EXPECT_EQ(runtime.GetScheduler().WaitingCount(), 0u);
+    }
 }
 
 TEST_F(TaskTest, RealTimeWaitsOfZeroCompleteAtOnceAndOthersInALaterFrame) {
-    engine::CancellationSource source;
-    Task<bool> instant = WaitRealTime(0, source.Token());
-    ASSERT_TRUE(instant.IsDone());
-    EXPECT_TRUE(instant.Result());
+    for (const auto& kind : kRealWaits) {
+        SCOPED_TRACE(kind.name);
+        engine::CancellationSource source;
+        Task<bool> instant = kind.wait(0, source.Token());
+        ASSERT_TRUE(instant.IsDone());
+        EXPECT_TRUE(instant.Result());
 
-    Task<bool> timed = WaitRealTime(50, source.Token());
-    runtime.StepFrames(2);
-    EXPECT_FALSE(timed.IsDone());
-    runtime.StepFrames(1);
-    ASSERT_TRUE(timed.IsDone()) << "50 ms is due in the third 1/60 s frame";
-    EXPECT_TRUE(timed.Result());
+        Task<bool> timed = kind.wait(50, source.Token());
+        runtime.StepFrames(2);
+        EXPECT_FALSE(timed.IsDone());
+        runtime.StepFrames(1);
+        ASSERT_TRUE(timed.IsDone()) << "50 ms is due in the third 1/60 s frame";
+        EXPECT_TRUE(timed.Result());
 
-    source.Cancel();
-    Task<bool> afterCancel = WaitRealTime(50, source.Token());
-    ASSERT_TRUE(afterCancel.IsDone()) << "an already cancelled token ends the wait at once";
-    EXPECT_FALSE(afterCancel.Result());
+        source.Cancel();
+        Task<bool> afterCancel = kind.wait(50, source.Token());
+        ASSERT_TRUE(afterCancel.IsDone()) << "an already cancelled token ends the wait at once";
+        EXPECT_FALSE(afterCancel.Result());
+    }
+    EXPECT_THROW((void)engine::RealDelayMillisecondsOrCancel(-1, {}), engine::ArgumentError);
+}
+
+void CountCall(void* calls) {
+    ++*static_cast<int*>(calls);
+}
+
+// Sources are made again and again (every pooled item's outing): what one source saw never reaches a later
+// one, whatever was left registered on it, and a token kept from an earlier source still sees its cancel.
+TEST_F(TaskTest, ASourceMadeAfterAnotherWasLetGoStartsAfresh) {
+    int staleCalls = 0;
+    engine::CancellationToken kept;
+    for (int round = 0; round < 3; ++round) {
+        engine::CancellationSource earlier;
+        earlier.Token().Register(&CountCall, &staleCalls); // never unregistered
+        kept = earlier.Token();
+        earlier.Cancel();
+    }
+    EXPECT_EQ(staleCalls, 3);
+    for (int round = 0; round < 3; ++round) {
+        engine::CancellationSource dropped;
+        dropped.Token().Register(&CountCall, &staleCalls);
+    }
+    engine::CancellationSource later;
+    EXPECT_FALSE(later.IsCancellationRequested());
+    EXPECT_FALSE(later.Token().IsCancellationRequested());
+    int laterCalls = 0;
+    later.Token().Register(&CountCall, &laterCalls);
+    later.Cancel();
+    EXPECT_EQ(laterCalls, 1);
+    EXPECT_EQ(staleCalls, 3) << "a registration on a source let go uncancelled is forgotten with it";
+    EXPECT_TRUE(kept.IsCancellationRequested());
+}
+
+// A waiter that lets go of the source it is cancelled by, from inside the cancel.
+TEST_F(TaskTest, AWaiterMayDropItsSourceWhileBeingCancelled) {
+    auto source = std::make_unique<engine::CancellationSource>();
+    struct Waiter {
+        std::unique_ptr<engine::CancellationSource>* source;
+        int calls = 0;
+    } waiter{&source};
+    auto drop = [](void* context) {
+        auto* self = static_cast<Waiter*>(context);
+        ++self->calls;
+        self->source->reset();
+    };
+    source->Token().Register(drop, &waiter);
+    source->Token().Register(drop, &waiter);
+    source->Cancel();
+    EXPECT_EQ(waiter.calls, 2) << "the state lives until every registration has been called";
 }
 
 Task<int> Add(int a, int b) {
