@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/project/ProjectLoader.h"
 #include "engine/input/InputScript.h"
+#include "engine/task/Scheduler.h"
+#include "engine/task/Task.h"
 #include "engine/view/Window.h"
 #include "engine/view/WindowedRun.h"
 #include "src/GameTypes.h"
@@ -95,10 +97,13 @@ long ResidentKiB() {
     return 0;
 }
 
-void ReportMemory(const engine::Runtime& runtime) {
-    char line[96];
-    std::snprintf(line, sizeof line, "Resident memory %ld KiB at %.3f s of game time", ResidentKiB(),
-                  runtime.GameTime());
+// With the memory, what a slow growth would come from: engine objects, unfinished tasks, waits.
+void ReportMemory(engine::Runtime& runtime) {
+    char line[192];
+    std::snprintf(line, sizeof line,
+                  "Resident memory %ld KiB at %.3f s of game time (%zu objects, %zu tasks, %zu waiting)",
+                  ResidentKiB(), runtime.GameTime(), engine::ObjectTable::LiveCount(),
+                  engine::detail::PromiseBase::LiveCount(), runtime.GetScheduler().WaitingCount());
     engine::Log::Info(line);
 }
 

@@ -23,7 +23,10 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 600;
+// A minute of the fight before the measurement: long enough for the pools (damage numbers, hit effects,
+// projectiles) and the lists that grow with the crowd to reach what this fight needs at once, so that what
+// is measured is the steady frame rather than the first blows.
+constexpr int kWarmUpFrames = 3600;
 constexpr int kMeasuredFrames = 1200;
 
 // A tap on each of the four spell buttons in turn, one every 40 frames, for longer than the benchmark plays;

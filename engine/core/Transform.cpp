@@ -105,8 +105,16 @@ void Transform::SetRotation(const glm::quat& rotation) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // The same arithmetic as SetPosition then SetRotation (the parent's pose does not depend on this
+    // transform), with one pass over the subtree instead of two.
+    if (parent_ == nullptr) {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+    } else {
+        localPosition_ = parent_->InverseTransformPoint(position);
+        localRotation_ = glm::normalize(glm::inverse(parent_->GetRotation()) * rotation);
+    }
+    MarkChanged();
 }
 
 glm::vec3 Transform::GetEulerAngles() const {

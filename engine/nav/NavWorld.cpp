@@ -346,19 +346,28 @@ void NavWorld::WriteBack(NavMeshAgent& agent, float deltaTime) {
             Halt(agent);
         }
     }
+    // The new pose is written in one go: each write marks the monster's whole subtree changed.
     Transform& transform = *agent.transform_;
     const glm::vec3 position = ToGlm(crowdAgent.npos);
-    if (position != agent.placedAt_) {
-        transform.SetPosition(position);
-        agent.placedAt_ = transform.GetPosition();
-    }
+    const bool moved = position != agent.placedAt_;
     const glm::vec3 velocity = agent.velocity_;
-    if (velocity.x * velocity.x + velocity.z * velocity.z > kTurningSpeed * kTurningSpeed) {
+    const bool turning = velocity.x * velocity.x + velocity.z * velocity.z > kTurningSpeed * kTurningSpeed;
+    if (turning) {
         const float heading = glm::degrees(std::atan2(velocity.x, velocity.z));
         const float current = transform.GetEulerAngles().y;
         const float turn = WrapDegrees(heading - current);
         const float step = agent.AngularSpeed() * deltaTime;
-        transform.SetRotation(EulerToQuat({0.0f, current + std::clamp(turn, -step, step), 0.0f}));
+        const glm::quat rotation = EulerToQuat({0.0f, current + std::clamp(turn, -step, step), 0.0f});
+        if (moved) {
+            transform.SetPositionAndRotation(position, rotation);
+        } else {
+            transform.SetRotation(rotation);
+        }
+    } else if (moved) {
+        transform.SetPosition(position);
+    }
+    if (moved) {
+        agent.placedAt_ = transform.GetPosition();
     }
 }
 
