@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -61,6 +62,9 @@ WorldBox BoxOf(const PhysicsProxy& proxy) {
     proxy.data.shape->getAabb(proxy.object->getWorldTransform(), low, high);
     return {ToGlm(low), ToGlm(high)};
 }
+
+// At start-up, before anything can make a Bullet object: a block must go back to where it came from.
+[[maybe_unused]] const bool kBulletMemoryPooled = (PoolBulletMemory(), true);
 
 } // namespace
 
