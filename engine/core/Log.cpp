@@ -19,8 +19,9 @@ struct RecentLine {
     size_t repeats; // held back since the last echo
 };
 
-void Echo(LogLevel level, const std::string& line) {
-    std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info] ", line.c_str());
+void Echo(LogLevel level, std::string_view line) {
+    std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info] ",
+                 static_cast<int>(line.size()), line.data());
 }
 
 std::string Repeated(size_t repeats) {
@@ -52,14 +53,18 @@ struct LogState {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
     // A line new to the recent ones is always echoed at once; a repeat only once a second, with its count.
-    void EchoLimited(LogLevel level, const std::string& line) {
+    void EchoLimited(LogLevel level, std::string_view line) {
         const double now = Now();
         for (RecentLine& seen : recent) {
             if (seen.level == level && seen.text == line) {
                 if (now - seen.echoedAt < kRepeatSeconds) {
                     ++seen.repeats;
                 } else {
-                    Echo(level, seen.repeats > 0 ? line + Repeated(seen.repeats) + " before this)" : line);
+                    if (seen.repeats > 0) {
+                        Echo(level, seen.text + Repeated(seen.repeats) + " before this)");
+                    } else {
+                        Echo(level, line);
+                    }
                     seen.echoedAt = now;
                     seen.repeats = 0;
                 }
@@ -71,7 +76,7 @@ struct LogState {
             recent.erase(recent.begin());
         }
         Echo(level, line);
-        recent.push_back({level, line, now, 0});
+        recent.push_back({level, std::string(line), now, 0});
     }
 };
 
@@ -80,15 +85,19 @@ LogState& State() {
     return state;
 }
 
-// Messages are text only and one line each: a line break inside a message is folded into a blank.
-std::string OneLine(std::string_view text) {
-    std::string line(text);
-    for (char& c : line) {
+// Messages are text only and one line each: a line break inside a message is folded into a blank. A
+// message without one is taken as it is, so that an ordinary line is not copied to be written.
+std::string_view OneLine(std::string_view text, std::string& folded) {
+    if (text.find_first_of("\n\r") == std::string_view::npos) {
+        return text;
+    }
+    folded.assign(text);
+    for (char& c : folded) {
         if (c == '\n' || c == '\r') {
             c = ' ';
         }
     }
-    return line;
+    return folded;
 }
 } // namespace
 
@@ -101,12 +110,13 @@ void Log::Error(std::string_view text) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
-    std::string line = OneLine(text);
+    std::string folded;
+    const std::string_view line = OneLine(text, folded);
     if (state.echo) {
         state.EchoLimited(level, line);
     }
     if (state.capture) {
-        state.lines.push_back({level, std::move(line)});
+        state.lines.push_back({level, std::string(line)});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/core/StepLists.h"
 #include "engine/core/Transform.h"
 #include "engine/task/Scheduler.h"
@@ -203,6 +204,8 @@ private:
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Component*> batchComponents_;
+    ScratchLists<SceneObject*> objectScratch_; // the walks' own lists, reused
+    ScratchLists<Component*> componentScratch_;
     int batchDepth_ = 0;
     bool anyFreed_ = false;
 

@@ -87,20 +87,20 @@ void Runtime::Destroy(SceneObject& object, float delaySeconds) {
 
 void Runtime::DestroyPending() {
     // Destruction steps may destroy more; keep going until nothing is left.
-    std::vector<SceneObject*> tree;
+    auto tree = objectScratch_.Borrow();
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        std::vector<SceneObject*> objects;
-        objects.swap(destroyObjects_);
-        std::vector<Component*> components;
-        components.swap(destroyComponents_);
-        for (SceneObject* object : objects) {
+        auto objects = objectScratch_.Borrow();
+        objects->swap(destroyObjects_);
+        auto components = componentScratch_.Borrow();
+        components->swap(destroyComponents_);
+        for (SceneObject* object : *objects) {
             if (object->dead_) {
                 continue;
             }
             Deactivate(*object);
-            tree.clear();
-            CollectTree(*object, tree, false);
-            for (SceneObject* member : tree) {
+            tree->clear();
+            CollectTree(*object, *tree, false);
+            for (SceneObject* member : *tree) {
                 for (const auto& c : member->components_) {
                     if (c->awoken_ && !c->dead_ && c.get() != member->transform_) {
                         CallGuarded([&] { c->OnDestroy(); });
@@ -111,7 +111,7 @@ void Runtime::DestroyPending() {
             if (object->transform_->parent_ != nullptr) {
                 object->transform_->DetachFromParent();
             }
-            for (SceneObject* member : tree) {
+            for (SceneObject* member : *tree) {
                 member->dead_ = true;
                 for (const auto& c : member->components_) {
                     MarkDead(*c);
@@ -119,7 +119,7 @@ void Runtime::DestroyPending() {
             }
             anyFreed_ = true;
         }
-        for (Component* component : components) {
+        for (Component* component : *components) {
             if (component->dead_) {
                 continue;
             }
@@ -192,9 +192,9 @@ void Runtime::EndActivationBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) {
         return;
     }
-    std::vector<Component*> pending;
-    pending.swap(batchComponents_);
-    CallAwakeAndEnable(pending);
+    auto pending = componentScratch_.Borrow();
+    pending->swap(batchComponents_);
+    CallAwakeAndEnable(*pending);
 }
 
 void Runtime::OnComponentAdded(SceneObject& object, Component& component) {
@@ -225,9 +225,9 @@ void Runtime::RefreshActivation(SceneObject& object) {
             object.activeInHierarchy_ = true; // a fresh object: nothing to create or enable yet
             return;
         }
-        std::vector<SceneObject*> becameActive;
-        CollectBecomingActive(object, becameActive);
-        Activate(becameActive);
+        auto becameActive = objectScratch_.Borrow();
+        CollectBecomingActive(object, *becameActive);
+        Activate(*becameActive);
     } else {
         Deactivate(object);
     }
@@ -249,18 +249,18 @@ void Runtime::Activate(std::vector<SceneObject*>& becameActive) {
     if (becameActive.size() == 1 && becameActive[0]->components_.size() == 1) {
         return; // nothing but the transform yet (a freshly created object)
     }
-    std::vector<Component*> components;
+    auto components = componentScratch_.Borrow();
     for (SceneObject* object : becameActive) {
         for (const auto& c : object->components_) {
             if (c.get() != object->transform_) {
-                components.push_back(c.get());
+                components->push_back(c.get());
             }
         }
     }
     if (batchDepth_ > 0) {
-        batchComponents_.insert(batchComponents_.end(), components.begin(), components.end());
+        batchComponents_.insert(batchComponents_.end(), components->begin(), components->end());
     } else {
-        CallAwakeAndEnable(components);
+        CallAwakeAndEnable(*components);
     }
 }
 
@@ -339,13 +339,13 @@ void Runtime::Deactivate(SceneObject& root) {
         }
         return;
     }
-    std::vector<SceneObject*> tree;
-    CollectTree(root, tree, true);
-    for (SceneObject* object : tree) {
+    auto tree = objectScratch_.Borrow();
+    CollectTree(root, *tree, true);
+    for (SceneObject* object : *tree) {
         object->activeInHierarchy_ = false;
         RefreshRuns(*object);
     }
-    for (SceneObject* object : tree) {
+    for (SceneObject* object : *tree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
             CallDisable(*object->components_[i]);
         }

@@ -60,6 +60,7 @@ void ParticleEffect::PlaySelf() {
     }
     phase_ = Phase::Emitting;
     time_ = 0.0f;
+    ++starts_;
 }
 
 void ParticleEffect::StopSelf() {

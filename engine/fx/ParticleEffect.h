@@ -42,6 +42,8 @@ public:
     bool IsEmitting() const { return phase_ == Phase::Emitting; }
     // Seconds of game time since the effect last started.
     float Time() const { return time_; }
+    // How many times the effect has started, so that an effect played again (a pooled one) can look new.
+    uint32_t Starts() const { return starts_; }
     glm::vec3 Scale() const;
 
     void OnEnable() override;
@@ -61,6 +63,7 @@ private:
     Phase phase_ = Phase::Idle;
     float time_ = 0.0f;
     float fadeEnd_ = 0.0f; // the time at which the last particle dies
+    uint32_t starts_ = 0;
 };
 
 } // namespace engine

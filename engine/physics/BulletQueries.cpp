@@ -225,10 +225,10 @@ void BulletQueries::OverlapSphere(const glm::vec3& center, float radius, LayerMa
 bool BulletQueries::Sweep(const PhysicsProxy& self, const glm::vec3& from, const glm::vec3& to,
                           SweepHit& hit) const {
     using Callback = SolidFilter<btCollisionWorld::ClosestConvexResultCallback>;
-    Callback callback(self.object.get(), true, ToBullet(from), ToBullet(to));
+    Callback callback(self.object, true, ToBullet(from), ToBullet(to));
     const btTransform start(btQuaternion::getIdentity(), ToBullet(from));
     const btTransform end(btQuaternion::getIdentity(), ToBullet(to));
-    world_.convexSweepTest(static_cast<const btConvexShape*>(self.data.shape.get()), start, end, callback);
+    world_.convexSweepTest(static_cast<const btConvexShape*>(self.data.shape), start, end, callback);
     if (!callback.hasHit()) {
         return false;
     }
@@ -248,8 +248,8 @@ bool BulletQueries::FloorBelow(const glm::vec3& origin, float depth, float floor
 
 glm::vec3 BulletQueries::PushOut(const PhysicsProxy& self) const {
     // Bodies in the way are walls to a walk, but the simulation moves them off the capsule, not it off them.
-    DeepestContact contact(self.object.get(), false);
-    world_.contactTest(self.object.get(), contact);
+    DeepestContact contact(self.object, false);
+    world_.contactTest(self.object, contact);
     return contact.push;
 }
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 namespace engine::detail {
 
@@ -79,9 +81,11 @@ BulletWorld::BulletWorld()
 }
 
 BulletWorld::~BulletWorld() {
-    // Out of the world first, then the objects, then their shapes, then the world itself.
-    for (auto& proxy : proxies_) {
+    // Out of the world first, then the objects, then their shapes, then the world itself. Parked proxies went
+    // with their colliders, which the runtime frees before its systems.
+    for (PhysicsProxy* proxy : proxies_) {
         RemoveFromWorld(*proxy);
+        FreeProxy(*proxy);
     }
     proxies_.clear();
     world_.reset();
@@ -89,59 +93,88 @@ BulletWorld::~BulletWorld() {
 
 // ---------------------------------------------------------------- registration
 
+void BulletWorld::FreeProxy(PhysicsProxy& proxy) {
+    ReleaseShape(proxy);
+    if (proxy.object != nullptr) {
+        bodies_.Free(*proxy.object);
+    }
+    proxySlots_.Free(proxy);
+}
+
+PhysicsProxy& BulletWorld::Renew(PhysicsProxy& parked) {
+    ShapeData data = std::move(parked.data);
+    const ColliderShape shape = parked.shape;
+    const glm::vec3 scale = parked.scale;
+    btRigidBody* object = parked.object;
+    parked.~PhysicsProxy();
+    auto& renewed = *new (&parked) PhysicsProxy();
+    renewed.data = std::move(data);
+    renewed.shape = shape;
+    renewed.scale = scale;
+    renewed.object = object;
+    return renewed;
+}
+
+void BulletWorld::List(PhysicsProxy& proxy) {
+    proxy.index = proxies_.size();
+    proxies_.push_back(&proxy);
+    transforms_.push_back(proxy.transform);
+}
+
+void BulletWorld::Unlist(PhysicsProxy& proxy) {
+    const size_t index = proxy.index;
+    if (index + 1 != proxies_.size()) {
+        proxies_[index] = proxies_.back();
+        transforms_[index] = transforms_.back();
+        proxies_[index]->index = index;
+    }
+    proxies_.pop_back();
+    transforms_.pop_back();
+}
+
 PhysicsProxy& BulletWorld::CreateProxy(Collider* collider, RigidBody* body, Transform& transform) {
-    auto proxy = std::make_unique<PhysicsProxy>();
-    proxy->collider = collider;
-    proxy->body = body;
-    proxy->transform = &transform;
+    // Whatever can fail is asked before a proxy is taken.
+    ColliderShape shape;
+    glm::vec3 scale{1.0f};
     if (collider != nullptr) {
-        proxy->colliderId = collider->GetInstanceID();
-        proxy->trigger = collider->IsTrigger();
-        proxy->selfMoved = dynamic_cast<CharacterController*>(collider) != nullptr;
-        const glm::vec3 scale = transform.GetLossyScale();
+        scale = transform.GetLossyScale();
         if (!IsFinite(scale)) {
             throw ArgumentError("the scale of '" + collider->GetObject().GetName() + "' is not finite");
         }
-        BuildShape(*proxy, collider->Shape(scale), scale);
-    } else {
-        proxy->data.shape = std::make_unique<btEmptyShape>();
+        shape = collider->Shape(scale);
     }
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, proxy->data.shape.get());
-    proxy->object = std::make_unique<btRigidBody>(info);
-    proxy->object->setUserPointer(proxy.get());
-    proxy->index = proxies_.size();
-    proxies_.push_back(std::move(proxy));
-    PhysicsProxy& created = *proxies_.back();
-    PlaceAtTransform(created);
-    return created;
+    PhysicsProxy* parked = collider != nullptr ? std::exchange(collider->parked_, nullptr) : nullptr;
+    PhysicsProxy& proxy = parked != nullptr ? Renew(*parked) : proxySlots_.Make();
+    proxy.collider = collider;
+    proxy.body = body;
+    proxy.transform = &transform;
+    btCollisionShape* simulated = &emptyShape_;
+    if (collider != nullptr) {
+        proxy.colliderId = collider->GetInstanceID();
+        proxy.trigger = collider->IsTrigger();
+        proxy.selfMoved = dynamic_cast<CharacterController*>(collider) != nullptr;
+        BuildShape(proxy, shape, scale);
+        simulated = proxy.data.shape;
+    }
+    // A fresh simulation object each time, in the slot the proxy had (the last freed is the first reused).
+    if (proxy.object != nullptr) {
+        bodies_.Free(*proxy.object);
+    }
+    proxy.object = &bodies_.Make(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, simulated));
+    proxy.object->setUserPointer(&proxy);
+    List(proxy);
+    PlaceAtTransform(proxy);
+    return proxy;
 }
 
 void BulletWorld::BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, const glm::vec3& scale) {
+    if (proxy.data.shape != nullptr && ShapeLibrary::Same(proxy.shape, shape)) {
+        proxy.shape = shape; // the offset or the upright flag changed, or nothing: the built shape stands
+        proxy.scale = scale;
+        return;
+    }
     ShapeData data;
-    switch (shape.kind) {
-    case ColliderShape::Kind::Sphere:
-        data.shape = std::make_unique<btSphereShape>(shape.radius);
-        break;
-    case ColliderShape::Kind::Capsule: {
-        const float height = 2.0f * shape.halfLength;
-        if (shape.axis == 0) {
-            data.shape = std::make_unique<btCapsuleShapeX>(shape.radius, height);
-        } else if (shape.axis == 2) {
-            data.shape = std::make_unique<btCapsuleShapeZ>(shape.radius, height);
-        } else {
-            data.shape = std::make_unique<btCapsuleShape>(shape.radius, height);
-        }
-        break;
-    }
-    case ColliderShape::Kind::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBullet(shape.halfExtents));
-        // The margin lies inside the box; a thin box gets a thinner one.
-        const float thinnest = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
-        box->setMargin(std::min(box->getMargin(), thinnest));
-        data.shape = std::move(box);
-        break;
-    }
-    case ColliderShape::Kind::Mesh: {
+    if (shape.kind == ColliderShape::Kind::Mesh) {
         const std::vector<glm::vec3>& vertices = *shape.vertices;
         data.meshVertices.reserve(vertices.size() * 3);
         for (const glm::vec3& v : vertices) {
@@ -152,26 +185,31 @@ void BulletWorld::BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, co
         data.mesh = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(data.meshIndices.size() / 3), data.meshIndices.data(), 3 * sizeof(int),
             static_cast<int>(vertices.size()), data.meshVertices.data(), 3 * sizeof(btScalar));
-        data.shape = std::make_unique<btBvhTriangleMeshShape>(data.mesh.get(), true);
-        break;
-    }
+        data.meshShape = std::make_unique<btBvhTriangleMeshShape>(data.mesh.get(), true);
+        data.shape = data.meshShape.get();
+    } else {
+        data.shape = &shapes_.Acquire(shape);
     }
     if (proxy.object != nullptr) {
-        proxy.object->setCollisionShape(data.shape.get());
+        proxy.object->setCollisionShape(data.shape);
     }
+    ReleaseShape(proxy);
     proxy.data = std::move(data);
     proxy.shape = shape;
     proxy.scale = scale;
 }
 
+void BulletWorld::ReleaseShape(PhysicsProxy& proxy) {
+    if (proxy.data.shape != nullptr && proxy.shape.kind != ColliderShape::Kind::Mesh) {
+        shapes_.Release(proxy.shape);
+    }
+    proxy.data = ShapeData{};
+}
+
 void BulletWorld::DestroyProxy(PhysicsProxy& proxy) {
     RemoveFromWorld(proxy);
-    const size_t index = proxy.index;
-    if (index + 1 != proxies_.size()) {
-        std::swap(proxies_[index], proxies_.back());
-        proxies_[index]->index = index;
-    }
-    proxies_.pop_back();
+    Unlist(proxy);
+    FreeProxy(proxy);
 }
 
 void BulletWorld::AddCollider(Collider& collider) {
@@ -193,13 +231,24 @@ void BulletWorld::AddCollider(Collider& collider) {
 }
 
 void BulletWorld::RemoveCollider(Collider& collider, bool rebind) {
+    if (!rebind && collider.parked_ != nullptr) {
+        FreeProxy(*std::exchange(collider.parked_, nullptr));
+    }
     PhysicsProxy* proxy = collider.proxy_;
     if (proxy == nullptr) {
         return;
     }
     RigidBody* body = proxy->body;
     const int32_t colliderId = proxy->colliderId;
-    DestroyProxy(*proxy);
+    if (rebind) {
+        // Switched off: kept aside for when it is switched on again.
+        RemoveFromWorld(*proxy);
+        Unlist(*proxy);
+        proxy->body = nullptr;
+        collider.parked_ = proxy;
+    } else {
+        DestroyProxy(*proxy);
+    }
     dispatcher_->ForgetPairs(colliderId);
     collider.proxy_ = nullptr;
     if (body != nullptr) {
@@ -217,10 +266,9 @@ void BulletWorld::AddBody(RigidBody& body) {
 }
 
 void BulletWorld::AttachBody(RigidBody& body) {
-    std::vector<Collider*> colliders;
-    body.GetObject().GetComponents(colliders);
-    for (Collider* collider : colliders) {
-        PhysicsProxy* proxy = collider->proxy_;
+    for (const std::unique_ptr<Component>& component : body.GetObject().Components()) {
+        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        PhysicsProxy* proxy = collider != nullptr ? collider->proxy_ : nullptr;
         if (proxy != nullptr && proxy->body == nullptr && !proxy->selfMoved &&
             proxy->shape.kind != ColliderShape::Kind::Mesh) {
             RemoveFromWorld(*proxy);
@@ -321,7 +369,7 @@ void BulletWorld::Configure(PhysicsProxy& proxy) {
 
 void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
     const int group = GroupOf(proxy);
-    world_->addRigidBody(proxy.object.get(), group, MaskOf(group));
+    world_->addRigidBody(proxy.object, group, MaskOf(group));
     if (IsDynamic(proxy)) {
         proxy.movingIndex = moving_.size();
         moving_.push_back(&proxy);
@@ -335,7 +383,7 @@ void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
     if (!resting) {
         proxy.object->forceActivationState(DISABLE_DEACTIVATION);
     }
-    world_->updateSingleAabb(proxy.object.get());
+    world_->updateSingleAabb(proxy.object);
 }
 
 void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
@@ -348,7 +396,7 @@ void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
         proxy.movingIndex = PhysicsProxy::kNotMoving;
     }
     if (proxy.object != nullptr && proxy.object->isInWorld()) {
-        world_->removeRigidBody(proxy.object.get());
+        world_->removeRigidBody(proxy.object);
     }
 }
 
@@ -357,7 +405,7 @@ void BulletWorld::SetGravity(const glm::vec3& gravity) {
         return;
     }
     gravity_ = gravity;
-    for (auto& proxy : proxies_) {
+    for (PhysicsProxy* proxy : proxies_) {
         if (IsDynamic(*proxy) && proxy->body->UseGravity()) {
             proxy->object->setGravity(ToBullet(gravity_));
         }
@@ -374,11 +422,32 @@ void BulletWorld::Place(PhysicsProxy& proxy, const ShapePose& pose) {
     }
     proxy.object->setWorldTransform(transform);
     proxy.object->setInterpolationWorldTransform(transform);
-    if (proxy.object->isInWorld()) {
-        world_->updateSingleAabb(proxy.object.get());
-    }
     proxy.simulatedPose = transform;
-    MoveInGrid(proxy);
+    RefreshBox(proxy);
+}
+
+void BulletWorld::RefreshBox(PhysicsProxy& proxy) {
+    btRigidBody& object = *proxy.object;
+    if (!object.isInWorld()) {
+        return; // its box is made when it goes in
+    }
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    // What Bullet's own refresh of one box does, without working the box out a second time for the grid: the
+    // contact margin around it (a placed object's two transforms are one, so a moving body's sweep adds
+    // nothing), and a box beyond all reason on a moving object left to Bullet to refuse.
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 broadLow = low - margin;
+    const btVector3 broadHigh = high + margin;
+    if (object.isStaticObject() || (broadHigh - broadLow).length2() < btScalar(1e12)) {
+        broadphase_->setAabb(object.getBroadphaseHandle(), broadLow, broadHigh, dispatcher_.get());
+    } else {
+        world_->updateSingleAabb(&object);
+    }
+    if (proxy.cells.listed) {
+        rayGrid_.Move(proxy, ToGlm(low), ToGlm(high));
+    }
 }
 
 void BulletWorld::PlaceAtTransform(PhysicsProxy& proxy) {
@@ -399,9 +468,9 @@ void BulletWorld::SyncTransforms() {
     // Two colliders of one object share its transform, so the flags are cleared only once every proxy has
     // looked at them.
     changed_.clear();
-    for (const auto& proxy : proxies_) {
-        if (proxy->transform->hasChanged) {
-            changed_.push_back(proxy.get());
+    for (size_t i = 0; i < transforms_.size(); ++i) {
+        if (transforms_[i]->hasChanged) {
+            changed_.push_back(proxies_[i]);
         }
     }
     for (PhysicsProxy* changed : changed_) {
@@ -433,7 +502,10 @@ void BulletWorld::Step(float deltaTime) {
         proxy->object->setAngularVelocity(ToBullet(body.angularVelocity_));
         body.pendingAcceleration_ = glm::vec3(0.0f);
     }
-    world_->stepSimulation(deltaTime, 0);
+    {
+        const TriggerDispatcher::Listening listening(*dispatcher_);
+        world_->stepSimulation(deltaTime, 0);
+    }
     WriteBack();
     dispatcher_->CollectNewContacts();
 }

@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RayGrid.h"
+#include "engine/physics/ShapeLibrary.h"
+#include "engine/physics/SlotPool.h"
 #include "engine/physics/TriggerDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -52,9 +54,18 @@ public:
     size_t ProxyCount() const { return proxies_.size(); }
 
 private:
+    // Proxies and their simulation objects live in pools of slots, and a switched-off collider keeps its
+    // proxy, so that showing and hiding pooled objects allocates nothing.
+    void FreeProxy(PhysicsProxy& proxy);
+    // A parked proxy made like new, keeping the shape it built.
+    PhysicsProxy& Renew(PhysicsProxy& parked);
+    // In and out of the list of proxies in the world.
+    void List(PhysicsProxy& proxy);
+    void Unlist(PhysicsProxy& proxy);
     PhysicsProxy& CreateProxy(Collider* collider, RigidBody* body, Transform& transform);
     void DestroyProxy(PhysicsProxy& proxy);
     void BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, const glm::vec3& scale);
+    void ReleaseShape(PhysicsProxy& proxy);
     void AttachBody(RigidBody& body);
     void Configure(PhysicsProxy& proxy);
     void AddToWorld(PhysicsProxy& proxy);
@@ -62,6 +73,8 @@ private:
     // Places the proxy where its object stands.
     void PlaceAtTransform(PhysicsProxy& proxy);
     void MoveInGrid(PhysicsProxy& proxy);
+    // The box of the shape where it stands, given to the broadphase and to the grid alike.
+    void RefreshBox(PhysicsProxy& proxy);
     void WriteBack();
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<TriggerDispatcher> dispatcher_;
@@ -70,7 +83,12 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
 
-    std::vector<std::unique_ptr<PhysicsProxy>> proxies_;
+    btEmptyShape emptyShape_; // every stand-in's
+    ShapeLibrary shapes_;
+    SlotPool<btRigidBody> bodies_;
+    SlotPool<PhysicsProxy> proxySlots_;
+    std::vector<PhysicsProxy*> proxies_; // in the world
+    std::vector<Transform*> transforms_; // each listed proxy's, in the same order, for the sync's scan
     std::vector<PhysicsProxy*> moving_;  // in the world and simulated by a dynamic body
     std::vector<PhysicsProxy*> changed_; // a sync's proxies whose objects moved
     RayGrid rayGrid_;

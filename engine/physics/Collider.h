@@ -60,6 +60,8 @@ private:
 
     bool isTrigger_ = false;
     detail::PhysicsProxy* proxy_ = nullptr;
+    // Out of the world while switched off, kept with its simulation object and shape for when it is back.
+    detail::PhysicsProxy* parked_ = nullptr;
     PhysicsSystem* system_ = nullptr;
 };
 

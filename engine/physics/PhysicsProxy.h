@@ -1,6 +1,7 @@
 #pragma once
 // What the physics world keeps for each collider in it (and for each body that has none): the simulation
-// object, the shape it was built from and where the ray grid lists it. Internal to the physics module.
+// object, the shape it was built from and where the ray grid lists it. Internal to the physics module; the
+// world keeps proxies in slots that it reuses, and a switched-off collider keeps its own for when it is back.
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/RayGrid.h"
 #include "engine/physics/RigidBody.h"
@@ -19,12 +20,14 @@ class Transform;
 
 namespace engine::detail {
 
-// A built simulation shape and the triangle data a mesh shape reads from.
+// The simulation shape a proxy uses: a primitive shared through the world's shape library, or a mesh of its
+// own with the triangle data it reads from. A body's stand-in has none: it uses the world's one empty shape.
 struct ShapeData {
+    btCollisionShape* shape = nullptr;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionShape> meshShape;
 };
 
 struct PhysicsProxy {
@@ -46,9 +49,9 @@ struct PhysicsProxy {
     size_t movingIndex = kNotMoving; // place in the world's list of bodies it writes back
     static constexpr size_t kNotMoving = static_cast<size_t>(-1);
     ShapeData data;
-    std::unique_ptr<btRigidBody> object;
-    GridCells cells;       // where the ray grid lists it
-    uint64_t rayTrace = 0; // the last ray that tried it
+    btRigidBody* object = nullptr; // in the world's pool of bodies, made anew each time the proxy is used
+    GridCells cells;               // where the ray grid lists it
+    uint64_t rayTrace = 0;         // the last ray that tried it
 };
 
 inline const PhysicsProxy& ProxyOf(const btCollisionObject* object) {

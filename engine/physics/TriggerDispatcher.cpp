@@ -33,7 +33,31 @@ bool Touches(const btPersistentManifold& manifold) {
 // watched list, or this.
 constexpr int kUnwatched = -1;
 
+// The dispatcher whose world is stepping.
+TriggerDispatcher* listening = nullptr;
+
 } // namespace
+
+TriggerDispatcher::Listening::Listening(TriggerDispatcher& dispatcher) : previous_(listening) {
+    listening = &dispatcher;
+    gContactStartedCallback = &TriggerDispatcher::PointsBegan;
+}
+
+TriggerDispatcher::Listening::~Listening() {
+    listening = previous_;
+    if (listening == nullptr) {
+        gContactStartedCallback = nullptr;
+    }
+}
+
+void TriggerDispatcher::PointsBegan(btPersistentManifold* const& manifold) {
+    TriggerDispatcher& dispatcher = *listening;
+    const size_t index = dispatcher.WatchedIndexOf(manifold);
+    if (index < dispatcher.watched_.size() && dispatcher.watched_[index].pointed == kNotPointed) {
+        dispatcher.watched_[index].pointed = dispatcher.pointed_.size();
+        dispatcher.pointed_.push_back(manifold);
+    }
+}
 
 btPersistentManifold* TriggerDispatcher::getNewManifold(const btCollisionObject* body0,
                                                         const btCollisionObject* body1) {
@@ -48,8 +72,8 @@ btPersistentManifold* TriggerDispatcher::getNewManifold(const btCollisionObject*
     }
     const bool aFirst = a.colliderId < b.colliderId;
     manifold->m_companionIdA = static_cast<int>(watched_.size());
-    watched_.push_back(
-        {manifold, aFirst ? &a : &b, aFirst ? &b : &a, PairKey(a.colliderId, b.colliderId), false});
+    watched_.push_back({manifold, aFirst ? &a : &b, aFirst ? &b : &a, PairKey(a.colliderId, b.colliderId),
+                        false, kNotPointed});
     return manifold;
 }
 
@@ -76,11 +100,25 @@ void TriggerDispatcher::releaseManifold(btPersistentManifold* manifold) {
         if (watched_[index].touching) {
             lapsed_.push_back(watched_[index].key);
         }
+        Unpoint(watched_[index]);
         watched_[index] = watched_.back();
         watched_[index].manifold->m_companionIdA = static_cast<int>(index);
         watched_.pop_back();
     }
     btCollisionDispatcher::releaseManifold(manifold);
+}
+
+void TriggerDispatcher::Unpoint(Watched& watched) {
+    const size_t place = watched.pointed;
+    if (place == kNotPointed) {
+        return;
+    }
+    watched.pointed = kNotPointed;
+    if (place + 1 != pointed_.size()) {
+        pointed_[place] = pointed_.back();
+        watched_[WatchedIndexOf(pointed_[place])].pointed = place;
+    }
+    pointed_.pop_back();
 }
 
 int TriggerDispatcher::CountTouch(uint64_t key, int change) {
@@ -104,16 +142,21 @@ int TriggerDispatcher::CountTouch(uint64_t key, int change) {
 void TriggerDispatcher::CollectNewContacts() {
     newContacts_.clear();
     entered_.clear();
-    for (Watched& watched : watched_) {
+    for (size_t i = 0; i < pointed_.size();) {
+        Watched& watched = watched_[WatchedIndexOf(pointed_[i])];
         const bool touching = Touches(*watched.manifold);
-        if (touching == watched.touching) {
-            continue;
+        if (touching != watched.touching) {
+            watched.touching = touching;
+            if (!touching) {
+                CountTouch(watched.key, -1);
+            } else if (CountTouch(watched.key, 1) == 1) {
+                entered_.push_back({watched.key, watched.first, watched.second});
+            }
         }
-        watched.touching = touching;
-        if (!touching) {
-            CountTouch(watched.key, -1);
-        } else if (CountTouch(watched.key, 1) == 1) {
-            entered_.push_back({watched.key, watched.first, watched.second});
+        if (watched.manifold->getNumContacts() == 0) {
+            Unpoint(watched); // the last of the list takes this place
+        } else {
+            ++i;
         }
     }
     for (const uint64_t key : lapsed_) {

@@ -53,7 +53,10 @@ void AddParticleGlows(const ParticleEffect& effect, ShapePass& pass) {
     const glm::vec3 scale = glm::abs(effect.Scale());
     const float size = std::max(Finite(effect.startSize, 1.0f), 0.0f) * std::max({scale.x, scale.y, scale.z});
     const glm::vec3 origin = effect.GetTransform().GetPosition();
-    const auto id = static_cast<uint64_t>(static_cast<uint32_t>(effect.GetInstanceID())) << 32;
+    // Each start of each effect scatters its sparks its own way, and the same way in every frame of it.
+    const uint64_t id =
+        Mix((static_cast<uint64_t>(static_cast<uint32_t>(effect.GetInstanceID())) << 32) | effect.Starts()) &
+        ~uint64_t{0xffffffff};
     const auto first = static_cast<int64_t>(std::ceil((now - lifetime) * kSparksPerSecond));
     const auto last = static_cast<int64_t>(std::floor(lastBirth * kSparksPerSecond));
     for (int64_t spark = std::max<int64_t>(first, 0); spark <= last; ++spark) {

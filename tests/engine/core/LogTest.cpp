@@ -64,5 +64,15 @@ TEST_F(LogTest, TheFirstOccurrenceOfEveryNewLineIsEchoedAtOnce) {
     ::testing::internal::GetCapturedStderr();
 }
 
+TEST_F(LogTest, ALineBreakInsideAMessageIsFoldedIntoABlankEchoedAndCaptured) {
+    Log::Error("bad value\nin 'Game.scene.json'\r\n");
+    Log::Info("plain");
+    EXPECT_EQ(Echoed(),
+              (std::vector<std::string>{"[error] bad value in 'Game.scene.json'  ", "[info]  plain"}));
+    EXPECT_EQ(Log::CountCaptured(LogLevel::Error, "bad value in 'Game.scene.json'  "), 1);
+    EXPECT_EQ(Log::CountCaptured(LogLevel::Info, "plain"), 1);
+    ::testing::internal::GetCapturedStderr();
+}
+
 } // namespace
 } // namespace engine

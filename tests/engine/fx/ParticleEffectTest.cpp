@@ -84,12 +84,14 @@ TEST_F(ParticleEffectTest, PlayingWhileEmittingGoesOnAndBadSettingsCountAsNothin
     runtime.StepSeconds(0.3);
     effect.Play();
     EXPECT_GT(effect.Time(), 0.25f) << "not restarted";
+    EXPECT_EQ(effect.Starts(), 1u);
     effect.duration = -1.0f;
     effect.startLifetime = std::numeric_limits<float>::quiet_NaN();
     runtime.StepFrame();
     EXPECT_FALSE(effect.IsPlaying());
     effect.Play();
     EXPECT_FLOAT_EQ(effect.Time(), 0.0f) << "a finished effect starts again";
+    EXPECT_EQ(effect.Starts(), 2u);
 }
 
 } // namespace

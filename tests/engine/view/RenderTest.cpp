@@ -36,6 +36,15 @@ protected:
         renderer_.DrawFrame(runtime_);
         return window_.ReadPixels();
     }
+    // An orange effect in front of the camera, over a black background.
+    ParticleEffect& OrangeSparksOnBlack() {
+        camera_->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        SceneObject& spark = runtime_.CreateObject("Sparks");
+        spark.GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+        ParticleEffect& effect = spark.AddComponent<ParticleEffect>();
+        effect.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
+        return effect;
+    }
 
     Runtime runtime_;
     Window window_;
@@ -166,11 +175,7 @@ TEST_F(RenderTest, WorldSpaceCanvasIsDrawnWhereItStands) {
 }
 
 TEST_F(RenderTest, PlayingParticleEffectGlows) {
-    camera_->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    SceneObject& spark = runtime_.CreateObject("Sparks");
-    spark.GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
-    ParticleEffect& effect = spark.AddComponent<ParticleEffect>();
-    effect.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    ParticleEffect& effect = OrangeSparksOnBlack();
     effect.looping = true;
     auto brightest = [](const RgbaImage& picture) {
         int best = 0;
@@ -183,6 +188,20 @@ TEST_F(RenderTest, PlayingParticleEffectGlows) {
     EXPECT_GT(brightest(Draw()), 200);
     effect.Clear();
     EXPECT_EQ(brightest(Draw()), 0);
+}
+
+// A pooled hit effect is the same object played again and again: each play must still scatter its own way.
+TEST_F(RenderTest, AParticleEffectPlayedAgainScattersItsSparksAnew) {
+    ParticleEffect& effect = OrangeSparksOnBlack();
+    auto pictureAfterAPlay = [&] {
+        effect.Clear();
+        effect.Play();
+        runtime_.StepFrames(20);
+        return Draw().pixels;
+    };
+    const auto first = pictureAfterAPlay();
+    const auto second = pictureAfterAPlay();
+    EXPECT_NE(first, second);
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfThePicture) {
