@@ -1,5 +1,6 @@
 #include "engine/physics/RayGrid.h"
 
+#include "engine/core/ComponentPool.h"
 #include "engine/physics/PhysicsProxy.h"
 
 #include <algorithm>
@@ -14,7 +15,13 @@ constexpr size_t kBuckets = 4096; // a power of two
 // A proxy covering more cells than this is tried by every ray instead.
 constexpr int64_t kMostCells = 64;
 
-void Unlist(std::vector<PhysicsProxy*>& list, const PhysicsProxy* proxy) {
+ComponentPool::Pools& CellPools() {
+    static ComponentPool::Pools& pools = ComponentPool::MakePools();
+    return pools;
+}
+
+template <typename List>
+void Unlist(List& list, const PhysicsProxy* proxy) {
     const auto found = std::find(list.begin(), list.end(), proxy);
     if (found != list.end()) {
         *found = list.back();
@@ -22,6 +29,14 @@ void Unlist(std::vector<PhysicsProxy*>& list, const PhysicsProxy* proxy) {
     }
 }
 } // namespace
+
+void* AllocateCellMemory(std::size_t bytes) {
+    return ComponentPool::Allocate(CellPools(), bytes);
+}
+
+void FreeCellMemory(void* memory, std::size_t bytes) noexcept {
+    ComponentPool::Free(CellPools(), memory, bytes);
+}
 
 RayGrid::RayGrid() : buckets_(kBuckets) {}
 
@@ -106,7 +121,7 @@ void RayGrid::GatherCells(const glm::vec3& low, const glm::vec3& high, Callback 
     const GridCells cells = CellsOf(low, high);
     if (cells.large) {
         // A box this wide sees everything anyway.
-        for (const std::vector<PhysicsProxy*>& bucket : buckets_) {
+        for (const CellList& bucket : buckets_) {
             for (size_t i = 0; i < bucket.size(); ++i) {
                 tryProxy(bucket[i]);
             }
@@ -115,7 +130,7 @@ void RayGrid::GatherCells(const glm::vec3& low, const glm::vec3& high, Callback 
     }
     for (int x = cells.x0; x <= cells.x1; ++x) {
         for (int z = cells.z0; z <= cells.z1; ++z) {
-            const std::vector<PhysicsProxy*>& bucket = buckets_[BucketOf(x, z)];
+            const CellList& bucket = buckets_[BucketOf(x, z)];
             for (size_t i = 0; i < bucket.size(); ++i) {
                 tryProxy(bucket[i]);
             }
@@ -150,7 +165,7 @@ void RayGrid::TraceCells(const glm::vec3& origin, const glm::vec3& direction, fl
     const float deltaX = direction.x != 0.0f ? kCellSize / std::fabs(direction.x) : infinity;
     const float deltaZ = direction.z != 0.0f ? kCellSize / std::fabs(direction.z) : infinity;
     while (true) {
-        const std::vector<PhysicsProxy*>& bucket = buckets_[BucketOf(x, z)];
+        const CellList& bucket = buckets_[BucketOf(x, z)];
         for (size_t i = 0; i < bucket.size(); ++i) {
             tryProxy(bucket[i]);
         }

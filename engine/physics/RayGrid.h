@@ -4,6 +4,7 @@
 // in one list that every ray tries; a ray walks the cells it crosses nearest first and stops as soon as
 // nothing in the cells beyond can be nearer than what it hit. A tree over the same colliders culls little
 // once one of them spans the whole level.
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -11,6 +12,24 @@
 namespace engine::detail {
 
 struct PhysicsProxy;
+
+// The cells' lists take their memory from pools of the grid's own. Monsters crowding around the player fill
+// cells to new highs for minutes; a list that grows then takes a block that another list gave back, or a
+// slab's next block, instead of asking the heap in the middle of a frame.
+void* AllocateCellMemory(std::size_t bytes);
+void FreeCellMemory(void* memory, std::size_t bytes) noexcept;
+
+template <typename T>
+struct CellAllocator {
+    using value_type = T;
+    CellAllocator() = default;
+    template <typename U>
+    CellAllocator(const CellAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateCellMemory(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) noexcept { FreeCellMemory(memory, count * sizeof(T)); }
+    friend bool operator==(const CellAllocator&, const CellAllocator&) = default;
+};
+using CellList = std::vector<PhysicsProxy*, CellAllocator<PhysicsProxy*>>;
 
 // Where the grid lists a proxy.
 struct GridCells {
@@ -60,7 +79,7 @@ private:
     static void Try(PhysicsProxy& proxy, uint64_t trace, Callback visit, void* context);
     int CellOf(float coordinate) const;
 
-    std::vector<std::vector<PhysicsProxy*>> buckets_; // cells hashed; a bucket may hold several cells
+    std::vector<CellList> buckets_; // cells hashed; a bucket may hold several cells
     std::vector<PhysicsProxy*> large_;
     mutable uint64_t trace_ = 0; // marks the proxies one query has tried
 };
