@@ -475,7 +475,7 @@ void BulletWorld::PlaceAtTransform(PhysicsProxy& proxy) {
     const Transform& transform = *proxy.transform;
     proxy.writtenPosition = transform.GetPosition();
     proxy.writtenRotation = transform.GetRotation();
-    Place(proxy, PoseOf(proxy.shape, transform));
+    Place(proxy, PoseOf(proxy.shape, proxy.writtenPosition, proxy.writtenRotation));
 }
 
 void BulletWorld::MoveInGrid(PhysicsProxy& proxy) {
