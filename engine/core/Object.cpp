@@ -48,6 +48,15 @@ Object::~Object() {
     --table.live;
 }
 
+void Object::SetName(std::string name) {
+    // Once made, the name is assigned in place, so a reference to it stays valid as it does for any string.
+    if (name_ != nullptr) {
+        *name_ = std::move(name);
+    } else if (!name.empty()) {
+        name_ = std::make_unique<std::string>(std::move(name));
+    }
+}
+
 Object* ObjectTable::Resolve(uint32_t slot, uint32_t generation) {
     const Table& table = TheTable();
     if (slot == 0 || slot >= table.slots.size()) {

@@ -3,6 +3,7 @@
 // Each object takes a slot in one table; a handle names the slot and its generation, so it can tell
 // whether its target still lives.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -19,11 +20,14 @@ public:
     uint32_t Slot() const { return slot_; }
     uint32_t Generation() const { return generation_; }
 
-    const std::string& GetName() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& GetName() const { return name_ != nullptr ? *name_ : kNoName; }
+    void SetName(std::string name);
 
 private:
-    std::string name_;
+    inline static const std::string kNoName;
+    // Beside the object, made with its first name: components, the most numerous objects, have none, and
+    // stay small enough for the frame loop to read one cache line each.
+    std::unique_ptr<std::string> name_;
     int32_t instanceId_;
     uint32_t slot_;
     uint32_t generation_;
