@@ -1,4 +1,5 @@
 // The data layer's speed: loading a project, cloning a prefab, and a save-file round trip of one asset.
+#include "bench/AllocationCounter.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -191,7 +192,8 @@ engine::ProjectSources ClonePrefabSources() {
 }
 
 // The prefab's project loaded, and a pool object that clones go under; every 500 clones the pool is freed
-// (outside the timing), so that the runtime's tables stay the same size.
+// (outside the timing), so that the runtime's tables stay the same size. Reports the heap allocations of
+// one clone as the counter `allocs_per_clone`.
 class CloneBench {
 public:
     explicit CloneBench(const engine::ProjectSources& sources = ClonePrefabSources(),
@@ -207,17 +209,24 @@ public:
     template <typename Make>
     void Run(benchmark::State& state, const Make& make) {
         int clones = 0;
+        uint64_t untimedAllocations = 0;
+        const uint64_t allocationsBefore = bench::AllocationCount();
         for (auto _ : state) {
             benchmark::DoNotOptimize(&make(pool_->GetTransform()));
             if (++clones == 500) {
                 state.PauseTiming();
+                const uint64_t pausedAt = bench::AllocationCount();
                 runtime_.Destroy(*pool_);
                 runtime_.StepFrame();
                 pool_ = &runtime_.CreateObject("Pool");
                 clones = 0;
+                untimedAllocations += bench::AllocationCount() - pausedAt;
                 state.ResumeTiming();
             }
         }
+        const uint64_t allocations = bench::AllocationCount() - allocationsBefore - untimedAllocations;
+        state.counters["allocs_per_clone"] =
+            static_cast<double>(allocations) / static_cast<double>(state.iterations());
     }
 
     engine::Runtime& Runtime() { return runtime_; }

@@ -3,6 +3,7 @@
 #include "engine/task/FreshBlocks.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace engine {
@@ -12,36 +13,70 @@ namespace detail {
 namespace {
 
 #ifndef RUNEWAKE_FRESH_BLOCKS
-// The states of one thread that nobody holds. At thread exit they go back to the heap; a state let go
-// after that goes back at once.
-struct KeptStates {
-    CancellationState* head = nullptr;
-    ~KeptStates();
+// States are made kStatesPerBlock at a time, each with room for two waiters, and one nobody holds any more
+// is kept for the next source. A crowd's fights and pooled items need a new state only when more are held
+// at once than ever before, and that costs one allocation for many states.
+constexpr size_t kStatesPerBlock = 32;
+constexpr size_t kWaitersPerState = 2;
+struct StateBlock {
+    StateBlock* next = nullptr;
+    std::array<CancellationState, kStatesPerBlock> states;
 };
-thread_local KeptStates keptStates;
-thread_local bool keptStatesGone = false;
 
-KeptStates::~KeptStates() {
-    while (head != nullptr) {
-        delete std::exchange(head, head->nextKept);
+// The blocks and the kept states of one thread, as plain values that stay readable while the thread ends:
+// the blocks are freed then, or, when states are still held, once the last of those is let go.
+thread_local StateBlock* blocks = nullptr;
+thread_local CancellationState* kept = nullptr;
+thread_local size_t held = 0;
+thread_local bool ending = false;
+
+void FreeBlocks() {
+    while (blocks != nullptr) {
+        delete std::exchange(blocks, blocks->next);
     }
-    keptStatesGone = true;
+    kept = nullptr;
+}
+
+struct BlocksOwner {
+    ~BlocksOwner() {
+        ending = true;
+        if (held == 0) {
+            FreeBlocks();
+        }
+    }
+};
+thread_local BlocksOwner blocksOwner;
+
+void AddBlock() {
+    auto* block = new StateBlock();
+    block->next = blocks;
+    blocks = block;
+    for (CancellationState& state : block->states) {
+        state.inBlock = true;
+        state.registrations.reserve(kWaitersPerState);
+        state.nextKept = kept;
+        kept = &state;
+    }
 }
 #endif
 
 } // namespace
 
 CancellationState* CancellationState::Take() {
-    CancellationState* state = nullptr;
 #ifndef RUNEWAKE_FRESH_BLOCKS
-    if (keptStates.head != nullptr) {
-        state = std::exchange(keptStates.head, keptStates.head->nextKept);
+    if (!ending) {
+        (void)&blocksOwner; // made with the thread's first state, so that its end frees the blocks
+        if (kept == nullptr) {
+            AddBlock();
+        }
+        CancellationState* state = std::exchange(kept, kept->nextKept);
         state->nextKept = nullptr;
+        state->holders = 1;
+        ++held;
+        return state;
     }
 #endif
-    if (state == nullptr) {
-        state = new CancellationState();
-    }
+    auto* state = new CancellationState();
     state->holders = 1;
     return state;
 }
@@ -51,12 +86,19 @@ void CancellationState::Release(CancellationState* state) noexcept {
         return;
     }
 #ifndef RUNEWAKE_FRESH_BLOCKS
-    if (!keptStatesGone) {
+    if (state->inBlock) {
         // Whatever it held is forgotten; the registration list keeps its room for the next source.
         state->cancelled = false;
         state->registrations.clear();
-        state->nextKept = keptStates.head;
-        keptStates.head = state;
+        --held;
+        if (ending) {
+            if (held == 0) {
+                FreeBlocks();
+            }
+            return;
+        }
+        state->nextKept = kept;
+        kept = state;
         return;
     }
 #endif

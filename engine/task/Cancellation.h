@@ -8,8 +8,9 @@ namespace engine {
 
 namespace detail {
 // What a source and its tokens share, counted by them. Sources are made for every outing of a pooled item
-// and every fight, so a state nobody holds any more is kept for the next source (with its registration
-// list's room) instead of going back to the heap; sanitizer builds free it, so that a late use is caught.
+// and every fight, so states are made in blocks and one nobody holds any more is kept for the next source
+// (with its registration list's room) instead of going back to the heap; sanitizer builds take each from
+// the heap and free it, so that a late use is caught.
 struct CancellationState {
     struct Registration {
         uint64_t id;
@@ -21,6 +22,7 @@ struct CancellationState {
     uint64_t nextId = 1;
     std::vector<Registration> registrations;
     CancellationState* nextKept = nullptr;
+    bool inBlock = false; // one of a block of kept states, not a heap block of its own
 
     // A fresh state (not cancelled, nothing registered) with one holder.
     static CancellationState* Take();

@@ -40,7 +40,7 @@ engine::ParticleEffect& HitEffectPool::Take(const engine::ParticleEffect& effect
         return engine::Instantiate(effect, &parent);
     }
     Copies& copies = CopiesFor(effect);
-    if (engine::ParticleEffect* resting = TakeResting(copies)) {
+    if (engine::ParticleEffect* resting = TakeResting(copies, parent)) {
         PlaceLikeAClone(*resting, effect, parent);
         return *resting;
     }
@@ -71,8 +71,10 @@ HitEffectPool::Copies& HitEffectPool::CopiesFor(const engine::ParticleEffect& ef
     return pools.back();
 }
 
-// The first resting copy; copies destroyed with their bone point (a scene unloaded) are dropped on the way.
-engine::ParticleEffect* HitEffectPool::TakeResting(Copies& copies) {
+// A resting copy, one already under `parent` first (it need not move); copies destroyed with their bone
+// point (a scene unloaded) are dropped on the way.
+engine::ParticleEffect* HitEffectPool::TakeResting(Copies& copies, const engine::Transform& parent) {
+    engine::ParticleEffect* elsewhere = nullptr;
     for (size_t i = 0; i < copies.made.size();) {
         engine::ParticleEffect* copy = copies.made[i].Get();
         if (copy == nullptr) {
@@ -80,11 +82,14 @@ engine::ParticleEffect* HitEffectPool::TakeResting(Copies& copies) {
             continue;
         }
         if (Resting(*copy)) {
-            return copy;
+            if (copy->GetTransform().GetParent() == &parent) {
+                return copy;
+            }
+            elsewhere = elsewhere != nullptr ? elsewhere : copy;
         }
         ++i;
     }
-    return nullptr;
+    return elsewhere;
 }
 
 // Under the new parent with the template's local pose, then switched on: its enable step runs inside this

@@ -37,7 +37,7 @@ private:
     };
 
     Copies& CopiesFor(const engine::ParticleEffect& effect);
-    static engine::ParticleEffect* TakeResting(Copies& copies);
+    static engine::ParticleEffect* TakeResting(Copies& copies, const engine::Transform& parent);
     static void PlaceLikeAClone(engine::ParticleEffect& copy, const engine::ParticleEffect& effect,
                                 engine::Transform& parent);
 

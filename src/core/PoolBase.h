@@ -45,8 +45,10 @@ protected:
         TItem& original = RequireField(objectToPool, *this, "objectToPool");
         TItem& item = engine::Instantiate(original, &GetTransform());
         item.Init(Self());
-        stack.push_back(&item);
         pooledObjects.emplace(item.GetInstanceID(), &item);
+        // Room for every item at home at once, so that returns never grow the stack.
+        stack.reserve(pooledObjects.size());
+        stack.push_back(&item);
     }
 
     bool IsStackEmpty() const { return stack.empty(); }

@@ -53,6 +53,16 @@ void MonsterFSM::Initialize() {
 }
 
 void MonsterFSM::InitStates() {
+    size_t mostSubStates = 0;
+    for (const auto& entry : superStates) {
+        MonsterSuperState& superState = RequireSetting(entry, "MonsterFSM", "superStates");
+        mostSubStates =
+            std::max({mostSubStates, superState.subStates.size(), superState.availableStates.size()});
+    }
+    // A sub state runs only while its super state is current, so these lists never hold more.
+    activesubStates.reserve(mostSubStates);
+    runningPass_.reserve(mostSubStates);
+    exitPass_.reserve(mostSubStates);
     for (const auto& entry : superStates) {
         MonsterSuperState& superState = RequireSetting(entry, "MonsterFSM", "superStates");
         superState.Initialize(*this);
@@ -92,6 +102,18 @@ void MonsterFSM::RunActiveSubStates() {
             engine::FireAndForget(subState.Exit(*this));
         }
     }
+}
+
+void MonsterFSM::ExitRunningSubStates() {
+    // The kept copy is taken out for the walk: an exit nested in another finds none and makes its own.
+    std::vector<engine::Handle<MonsterSubState>> pass;
+    pass.swap(exitPass_);
+    pass.assign(activesubStates.begin(), activesubStates.end());
+    for (const auto& subState : pass) {
+        engine::FireAndForget(subState->Exit(*this));
+    }
+    pass.clear();
+    exitPass_.swap(pass);
 }
 
 void MonsterFSM::EnterAvailableSubStates() {

@@ -46,6 +46,10 @@ public:
     // Whether the player stands anywhere else than at the last position this reported as changed.
     bool IsPositionChanged();
 
+    // Exits every running sub state, in order of entry, over a copy the driver keeps (each removes itself
+    // from the running list as it exits), so that leaving a super state allocates nothing.
+    void ExitRunningSubStates();
+
     float moveSpeed() const { return _moveSpeed; }
     // Stores the speed and passes it to the agent and to the animator's move parameter.
     void moveSpeed(float speed);
@@ -79,7 +83,9 @@ private:
     bool IsRunning(const MonsterSubState& subState) const;
     void SetAnimatorSpeed();
 
-    std::vector<engine::Handle<MonsterSubState>> runningPass_; // reused, so a pass allocates nothing
+    // Reused, so a pass allocates nothing; each holds as many as a super state has sub states.
+    std::vector<engine::Handle<MonsterSubState>> runningPass_;
+    std::vector<engine::Handle<MonsterSubState>> exitPass_;
     glm::vec3 prevPos{0.0f};
     engine::Handle<CORE::General::MPooledObj> pooledObj_;
     float _moveSpeed = 0.0f;

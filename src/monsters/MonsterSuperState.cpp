@@ -20,11 +20,7 @@ engine::Task<> MonsterSuperState::Enter(Core::FSM::MonsterFSM& stateMachine) {
 }
 
 engine::Task<> MonsterSuperState::Exit(Core::FSM::MonsterFSM& stateMachine) {
-    // A copy: each sub state removes itself from the list while it exits.
-    const std::vector<engine::Handle<MonsterSubState>> running = stateMachine.activesubStates;
-    for (const auto& subState : running) {
-        engine::FireAndForget(subState->Exit(stateMachine));
-    }
+    stateMachine.ExitRunningSubStates();
     return engine::Task<>::Completed();
 }
 

@@ -26,10 +26,6 @@ PlanCache& Plans() {
     return plans;
 }
 
-const char* BytesOf(const Object& object) {
-    return reinterpret_cast<const char*>(&object);
-}
-
 char* BytesOf(Object& object) {
     return reinterpret_cast<char*>(&object);
 }
@@ -84,10 +80,10 @@ uint64_t HandleBitsOf(const Object* target) {
     return HandleBits(&handle);
 }
 
-bool IsAlive(uint64_t handleBits) {
+Object* TargetOf(uint64_t handleBits) {
     Handle<Object> handle;
     std::memcpy(static_cast<void*>(&handle), &handleBits, sizeof handle); // trivially copyable
-    return handle.IsAlive();
+    return handle.Get();
 }
 
 // The sizes that fields and their blocks usually have copy without a call.
@@ -157,7 +153,7 @@ ClonePlan::ClonePlan(const SceneObject& root) : root_(&root), typesVersion_(Type
                     (type != nullptr ? type->name : std::string(typeid(component).name())) +
                     (type != nullptr ? " cannot be created" : " is not registered"));
             }
-            components_.push_back({&component, component.GetInstanceID(), type, 0, 0});
+            components_.push_back({&component, component.GetInstanceID(), type});
             targets_.push_back(&component);
         }
         nodes_[i].componentCount = static_cast<uint32_t>(components.size() - 1);
@@ -171,10 +167,12 @@ ClonePlan::ClonePlan(const SceneObject& root) : root_(&root), typesVersion_(Type
         sortedTargets_.emplace_back(targets_[i], static_cast<int32_t>(i));
     }
     std::sort(sortedTargets_.begin(), sortedTargets_.end());
-    for (PlannedComponent& planned : components_) {
-        planned.firstStep = static_cast<uint32_t>(steps_.size());
-        AddSteps(*planned.type, *planned.component, static_cast<Object*>(planned.component));
-        planned.stepCount = static_cast<uint32_t>(steps_.size()) - planned.firstStep;
+    for (const Node& node : nodes_) {
+        for (uint32_t c = 0; c < node.componentCount; ++c) {
+            const PlannedComponent& planned = components_[node.firstComponent + c];
+            Object& component = *planned.component;
+            AddSteps(*planned.type, {BytesOf(component), node.firstTarget + 2 + c, 0}, &component);
+        }
     }
 }
 
@@ -212,46 +210,52 @@ bool ClonePlan::Matches(const SceneObject& root) const {
     return true;
 }
 
-void ClonePlan::AddSteps(const TypeInfo& type, const Object& component, void* owner) {
+// `owner` is where the fields of `address` (the component, or a record inside it) start.
+void ClonePlan::AddSteps(const TypeInfo& type, const Field& owner, void* address) {
     for (const FieldInfo* field : type.AllFields()) {
-        AddStep(*field, component, field->address(owner));
+        auto* at = static_cast<const char*>(field->address(address));
+        AddStep(*field, {at, owner.owner, owner.offset + static_cast<int32_t>(at - owner.from)});
     }
 }
 
-void ClonePlan::AddStep(const FieldInfo& field, const Object& component, void* address) {
-    if (field.kind == FieldKind::Record) {
-        AddSteps(RecordTypeOf(field), component, address);
-        return;
-    }
-    const auto offset = static_cast<int32_t>(static_cast<const char*>(address) - BytesOf(component));
-    Step step{StepKind::Value, offset, 0, static_cast<uint32_t>(fields_.size()), 0};
+void ClonePlan::AddStep(const FieldInfo& field, const Field& at) {
     switch (field.kind) {
-    case FieldKind::String:
-        step.kind = StepKind::String;
+    case FieldKind::Record:
+        AddSteps(RecordTypeOf(field), at, const_cast<char*>(at.from));
         break;
+    case FieldKind::String:
     case FieldKind::List:
     case FieldKind::CallbackList:
+        values_.push_back({at, &field});
         break;
     case FieldKind::Reference: {
-        step.expected = HandleBits(address);
-        const int32_t target = IndexOf(field.reference.get(address));
-        step.kind = target >= 0 ? StepKind::InnerReference : StepKind::OuterReference;
-        step.operand = static_cast<uint32_t>(target);
+        const uint64_t bits = HandleBits(at.from);
+        const int32_t inside = IndexOf(field.reference.get(at.from));
+        const uint32_t target = inside >= 0 ? static_cast<uint32_t>(inside) : OutsideIndex(bits);
+        references_.push_back({at, target, bits, &field});
         break;
     }
-    default:
-        step.kind = StepKind::Bytes;
-        step.operand = static_cast<uint32_t>(PlainSize(field.kind));
+    default: {
+        const auto size = static_cast<uint32_t>(PlainSize(field.kind));
         // Neighbours in memory copy as one block.
-        if (!steps_.empty() && steps_.back().kind == StepKind::Bytes &&
-            steps_.back().offset + static_cast<int32_t>(steps_.back().operand) == offset) {
-            steps_.back().operand += step.operand;
-            return;
+        if (!blocks_.empty() && blocks_.back().owner == at.owner &&
+            blocks_.back().offset + static_cast<int32_t>(blocks_.back().size) == at.offset) {
+            blocks_.back().size += size;
+        } else {
+            blocks_.push_back({at, size});
         }
         break;
     }
-    fields_.push_back(&field);
-    steps_.push_back(step);
+    }
+}
+
+// The index in a clone's list that the references to this outside object (or to none) take.
+uint32_t ClonePlan::OutsideIndex(uint64_t handleBits) {
+    auto found = std::find(outside_.begin(), outside_.end(), handleBits);
+    if (found == outside_.end()) {
+        found = outside_.insert(outside_.end(), handleBits);
+    }
+    return static_cast<uint32_t>(targets_.size() + static_cast<size_t>(found - outside_.begin()));
 }
 
 int32_t ClonePlan::IndexOf(const Object* target) const {
@@ -269,48 +273,33 @@ Object* ClonePlan::Remap(Object* target, Object* const* made) const {
     return index >= 0 ? made[index] : target;
 }
 
-void ClonePlan::CopyFields(size_t index, Component& to, Object* const* made) const {
-    const PlannedComponent& planned = components_[index];
-    const char* from = BytesOf(*static_cast<Object*>(planned.component));
-    char* into = BytesOf(static_cast<Object&>(to));
-    const Step* const first = steps_.data() + planned.firstStep;
-    for (const Step* step = first; step != first + planned.stepCount; ++step) {
-        void* source = const_cast<char*>(from + step->offset);
-        void* target = into + step->offset;
-        switch (step->kind) {
-        case StepKind::Bytes:
-            CopyBytes(target, source, step->operand);
-            break;
-        case StepKind::String:
-            *static_cast<std::string*>(target) = *static_cast<const std::string*>(source);
-            break;
-        case StepKind::InnerReference:
-        case StepKind::OuterReference:
-            CopyReference(*step, source, target, made);
-            break;
-        case StepKind::Value:
-            CopyValue(*fields_[step->field], source, target, made);
-            break;
+void ClonePlan::CopyFields(Object** made) const {
+    // The outside objects as they are now: a reference to one that is gone since copies as an empty one.
+    for (size_t i = 0; i < outside_.size(); ++i) {
+        made[targets_.size() + i] = TargetOf(outside_[i]);
+    }
+    for (const Block& block : blocks_) {
+        CopyBytes(BytesOf(*made[block.owner]) + block.offset, block.from, block.size);
+    }
+    for (const Reference& reference : references_) {
+        char* to = BytesOf(*made[reference.owner]) + reference.offset;
+        if (HandleBits(reference.from) == reference.expected) [[likely]] {
+            SetHandleBits(to, HandleBitsOf(made[reference.target]));
+        } else {
+            CopyChangedReference(reference, to, made);
         }
+    }
+    for (const Value& value : values_) {
+        CopyValue(*value.field, const_cast<char*>(value.from), BytesOf(*made[value.owner]) + value.offset,
+                  made);
     }
 }
 
-// As planned while the template's field holds what it held then: inside the tree, the counterpart, whose
-// planned object is alive while the plan matches; outside, the same handle, or an empty one once its target
-// is gone. Otherwise the field's target is looked up; either way the clone's field gets an object of the type
-// the template's holds, or its counterpart, which has that type.
-void ClonePlan::CopyReference(const Step& step, const void* from, void* to, Object* const* made) const {
-    const uint64_t bits = HandleBits(from);
-    if (bits == step.expected) {
-        if (step.kind == StepKind::InnerReference) {
-            SetHandleBits(to, HandleBitsOf(made[step.operand]));
-        } else {
-            SetHandleBits(to, bits != 0 && IsAlive(bits) ? bits : 0);
-        }
-        return;
-    }
-    const ReferenceOps& ops = fields_[step.field]->reference;
-    ops.set(to, Remap(ops.get(from), made));
+// Pointed elsewhere since: an object of the type the template's field holds, or its counterpart, which has
+// that type.
+void ClonePlan::CopyChangedReference(const Reference& reference, void* to, Object* const* made) const {
+    const ReferenceOps& ops = reference.field->reference;
+    ops.set(to, Remap(ops.get(reference.from), made));
 }
 
 void ClonePlan::CopyRecord(const TypeInfo& type, void* from, void* to, Object* const* made) const {

@@ -34,8 +34,6 @@ public:
         Component* component; // the template's
         int32_t instanceId;
         const TypeInfo* type;
-        uint32_t firstStep;
-        uint32_t stepCount;
     };
 
     const std::vector<Node>& Nodes() const { return nodes_; }
@@ -43,40 +41,59 @@ public:
     // Everything of the template that a reference may name, in the order of the nodes; a clone keeps its
     // counterparts at the same indices.
     const std::vector<const Object*>& Targets() const { return targets_; }
+    // How many objects a clone lists for CopyFields: the counterparts of Targets(), then room for the
+    // objects outside the tree that the template's references held when the plan was made.
+    size_t MadeCount() const { return targets_.size() + outside_.size(); }
 
-    // Copies the serialized fields of planned component `index` from the template's to `to`; references
-    // into the tree point at the counterparts in `made` (indexed like Targets()).
-    void CopyFields(size_t index, Component& to, Object* const* made) const;
+    // Copies the serialized fields of every planned component from the template's to its counterpart in
+    // `made`, where the clone's objects stand at the indices of Targets() (the rest is filled here);
+    // references into the tree point at the counterparts.
+    void CopyFields(Object** made) const;
 
 private:
-    // Plain fields copy as their bytes (neighbours as one block); a reference still holding what it held
-    // when the plan was made copies as the handle's bits (the counterpart's, inside the tree) without a
-    // lookup; lists and callback lists go by their field descriptions.
-    enum class StepKind : uint8_t { Bytes, String, InnerReference, OuterReference, Value };
-    struct Step {
-        StepKind kind;
-        int32_t offset;    // from the component (as Object) to the field
-        uint32_t operand;  // Bytes: the size; InnerReference: the target's index in Targets()
-        uint32_t field;    // into fields_
-        uint64_t expected; // references: the handle's bits when the plan was made
+    // The copy steps of all the tree's components, each list in one pass: a step reads the template's field
+    // and writes the field at the same offset in made[owner].
+    struct Field {
+        const char* from;
+        uint32_t owner;
+        int32_t offset; // from the component (as Object) to the field
+    };
+    // Neighbouring plain fields, copied as their bytes.
+    struct Block : Field {
+        uint32_t size;
+    };
+    // A reference that still holds what it held when the plan was made gets the handle of made[target]:
+    // the counterpart inside the tree, or the same object outside it (null once gone). Any other goes by
+    // its field's description and a lookup.
+    struct Reference : Field {
+        uint32_t target;
+        uint64_t expected; // the handle's bits
+        const FieldInfo* field;
+    };
+    // Text, lists and callback lists, by their field descriptions.
+    struct Value : Field {
+        const FieldInfo* field;
     };
 
     explicit ClonePlan(const SceneObject& root);
     void AddNode(const SceneObject& object, int32_t parent);
     bool Matches(const SceneObject& root) const;
-    void AddSteps(const TypeInfo& type, const Object& component, void* owner);
-    void AddStep(const FieldInfo& field, const Object& component, void* address);
+    void AddSteps(const TypeInfo& type, const Field& owner, void* address);
+    void AddStep(const FieldInfo& field, const Field& at);
+    uint32_t OutsideIndex(uint64_t handleBits);
     int32_t IndexOf(const Object* target) const;
     Object* Remap(Object* target, Object* const* made) const;
-    void CopyReference(const Step& step, const void* from, void* to, Object* const* made) const;
+    void CopyChangedReference(const Reference& reference, void* to, Object* const* made) const;
     void CopyValue(const FieldInfo& field, void* from, void* to, Object* const* made) const;
     void CopyRecord(const TypeInfo& type, void* from, void* to, Object* const* made) const;
 
     std::vector<Node> nodes_;
     std::vector<PlannedComponent> components_;
-    std::vector<Step> steps_;
-    std::vector<const FieldInfo*> fields_; // what each step copies, for the ways other than its bytes
+    std::vector<Block> blocks_;
+    std::vector<Reference> references_;
+    std::vector<Value> values_;
     std::vector<const Object*> targets_;
+    std::vector<uint64_t> outside_; // the handles' bits of the objects outside the tree, each once
     std::vector<std::pair<const Object*, int32_t>> sortedTargets_; // for references changed since
     Handle<SceneObject> root_;
     uint64_t typesVersion_; // the type registry's, when the plan was made

@@ -135,15 +135,6 @@ void CreateTree(const ClonePlan& plan, const ClonePlacement& placement, Runtime&
     }
 }
 
-void CopyFields(const ClonePlan& plan, Object* const* made) {
-    for (const ClonePlan::Node& node : plan.Nodes()) {
-        for (uint32_t c = 0; c < node.componentCount; ++c) {
-            plan.CopyFields(node.firstComponent + c, *static_cast<Component*>(made[node.firstTarget + 2 + c]),
-                            made);
-        }
-    }
-}
-
 // The clone's counterpart of the original: the root, or one of the root's components (0 the transform).
 Object& CounterpartOf(const Object& original, const SceneObject& root, Object* const* made) {
     const auto& components = root.Components();
@@ -166,11 +157,11 @@ Object& detail::Clone(const Object& original, const ClonePlacement& placement) {
         throw ArgumentError("the clone's parent belongs to another runtime");
     }
     const std::shared_ptr<const ClonePlan> plan = ClonePlan::For(root);
-    Counterparts made(plan->Targets().size());
+    Counterparts made(plan->MadeCount());
     {
         CloneBatch batch(runtime);
         CreateTree(*plan, placement, runtime, batch, made.Data());
-        CopyFields(*plan, made.Data());
+        plan->CopyFields(made.Data());
     }
     return CounterpartOf(original, root, made.Data());
 }

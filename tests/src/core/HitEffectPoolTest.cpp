@@ -94,6 +94,16 @@ TEST_F(HitEffects, HitsWhileEveryCopyPlaysMakeOneMoreEach) {
     EXPECT_EQ(HitEffectPool::Of(runtime).CopiesOf(*spark), 3u) << "the three resting copies serve again";
 }
 
+TEST_F(HitEffects, AHitTakesACopyRestingUnderItsOwnBoneFirst) {
+    ParticleEffect& onFirst = Hit(*first);
+    ParticleEffect& onSecond = Hit(*second);
+    runtime.StepSeconds(1.0);
+    EXPECT_EQ(&Hit(*second), &onSecond);
+    EXPECT_EQ(&Hit(*first), &onFirst);
+    EXPECT_EQ(first->ChildCount(), 1u);
+    EXPECT_EQ(second->ChildCount(), 1u);
+}
+
 TEST_F(HitEffects, ACopyHiddenWithItsBoneWhilePlayingPlaysOutWhenTheBoneComesBack) {
     ParticleEffect& hidden = Hit(*first);
     first->GetObject().SetActive(false);
@@ -103,7 +113,7 @@ TEST_F(HitEffects, ACopyHiddenWithItsBoneWhilePlayingPlaysOutWhenTheBoneComesBac
     first->GetObject().SetActive(true);
     EXPECT_TRUE(hidden.IsPlaying()) << "plays again on its enable step, as a clone left there would";
     runtime.StepSeconds(1.0);
-    EXPECT_EQ(&Hit(*second), &hidden);
+    EXPECT_EQ(&Hit(*first), &hidden) << "at rest once it has played out";
 }
 
 TEST_F(HitEffects, CopiesDestroyedWithTheirBoneAreDropped) {
