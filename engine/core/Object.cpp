@@ -39,7 +39,14 @@ Object::Object() {
     ++table.live;
 }
 
+Object::Object(std::string& nameStorage) : Object() {
+    name_ = &nameStorage;
+}
+
 Object::~Object() {
+    if (ownsName_) {
+        delete name_;
+    }
     Table& table = TheTable();
     SlotEntry& slot = table.slots[slot_];
     slot.object = nullptr;
@@ -49,11 +56,12 @@ Object::~Object() {
 }
 
 void Object::SetName(std::string name) {
-    // Once made, the name is assigned in place, so a reference to it stays valid as it does for any string.
+    // Once there, the name is assigned in place, so a reference to it stays valid as for any string.
     if (name_ != nullptr) {
         *name_ = std::move(name);
     } else if (!name.empty()) {
-        name_ = std::make_unique<std::string>(std::move(name));
+        name_ = new std::string(std::move(name));
+        ownsName_ = true;
     }
 }
 

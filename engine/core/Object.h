@@ -3,7 +3,6 @@
 // Each object takes a slot in one table; a handle names the slot and its generation, so it can tell
 // whether its target still lives.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace engine {
@@ -23,14 +22,19 @@ public:
     const std::string& GetName() const { return name_ != nullptr ? *name_ : kNoName; }
     void SetName(std::string name);
 
+protected:
+    // For a kind that is always named (scene objects): the name lives in the object's own storage.
+    explicit Object(std::string& nameStorage);
+
 private:
     inline static const std::string kNoName;
-    // Beside the object, made with its first name: components, the most numerous objects, have none, and
-    // stay small enough for the frame loop to read one cache line each.
-    std::unique_ptr<std::string> name_;
+    // Components, the most numerous objects, have no name: theirs is made beside the object at the first
+    // SetName, so that the base stays small enough for the frame loop to read one cache line a component.
+    std::string* name_ = nullptr;
     int32_t instanceId_;
     uint32_t slot_;
     uint32_t generation_;
+    bool ownsName_ = false;
 };
 
 // The slot table. Lookups are an index and a compare.
