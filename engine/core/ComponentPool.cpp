@@ -36,10 +36,14 @@ struct SizeClass {
     std::byte* slabEnd = nullptr;
 };
 
+} // namespace
+
 struct Pools {
     std::array<SizeClass, kClassCount> classes;
     std::vector<std::byte*> slabs; // kept for the whole run: blocks are reused, never given back
 };
+
+namespace {
 
 Pools& ThePools() {
     // Never destroyed: components of objects that outlive static destruction may still be freed into it.
@@ -67,11 +71,22 @@ void* Carve(Pools& pools, SizeClass& sizeClass, std::size_t blockBytes) {
 
 } // namespace
 
+Pools& MakePools() {
+    return *new Pools();
+}
+
 void* Allocate(std::size_t size) {
+    return Allocate(ThePools(), size);
+}
+
+void Free(void* memory, std::size_t size) noexcept {
+    Free(ThePools(), memory, size);
+}
+
+void* Allocate(Pools& pools, std::size_t size) {
     if (size == 0 || size > kLargestPooled) {
         return ::operator new(size);
     }
-    Pools& pools = ThePools();
     SizeClass& sizeClass = pools.classes[ClassIndex(size)];
     const std::size_t blockBytes = (ClassIndex(size) + 1) * kGranule;
     void* block;
@@ -86,7 +101,7 @@ void* Allocate(std::size_t size) {
     return block;
 }
 
-void Free(void* memory, std::size_t size) noexcept {
+void Free(Pools& pools, void* memory, std::size_t size) noexcept {
     if (memory == nullptr) {
         return;
     }
@@ -94,7 +109,7 @@ void Free(void* memory, std::size_t size) noexcept {
         ::operator delete(memory); // unsized, as clang before 19 declares no sized form by default
         return;
     }
-    SizeClass& sizeClass = ThePools().classes[ClassIndex(size)];
+    SizeClass& sizeClass = pools.classes[ClassIndex(size)];
     auto* block = static_cast<FreeBlock*>(memory);
     block->next = sizeClass.freed;
     sizeClass.freed = block;

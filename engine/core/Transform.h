@@ -51,6 +51,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }
+    // Room for `count` children in all, so that parenting up to that many here allocates nothing.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     Transform* GetChild(size_t index) const;
     Transform* Find(const std::string& childName) const; // a direct child by name
     Transform& Root();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -61,6 +62,9 @@ WorldBox BoxOf(const PhysicsProxy& proxy) {
     proxy.data.shape->getAabb(proxy.object->getWorldTransform(), low, high);
     return {ToGlm(low), ToGlm(high)};
 }
+
+// At start-up, before anything can make a Bullet object: a block must go back to where it came from.
+[[maybe_unused]] const bool kBulletMemoryPooled = (PoolBulletMemory(), true);
 
 } // namespace
 
@@ -373,6 +377,9 @@ void BulletWorld::AddToWorld(PhysicsProxy& proxy) {
     if (IsDynamic(proxy)) {
         proxy.movingIndex = moving_.size();
         moving_.push_back(&proxy);
+        if (proxy.body->pendingAcceleration_ != glm::vec3(0.0f)) {
+            Push(proxy); // given while it did not move
+        }
     }
     if (proxy.collider != nullptr) {
         const WorldBox box = BoxOf(proxy);
@@ -390,6 +397,13 @@ void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
     rayGrid_.Remove(proxy);
     // By the place it was listed at: the body may have stopped being dynamic since.
     if (proxy.movingIndex != PhysicsProxy::kNotMoving) {
+        // The body holds its velocities again, and keeps forces not yet applied for when it moves again.
+        proxy.body->velocity_ = ToGlm(proxy.object->getLinearVelocity());
+        proxy.body->angularVelocity_ = ToGlm(proxy.object->getAngularVelocity());
+        if (proxy.pushed) {
+            pushed_.erase(std::find(pushed_.begin(), pushed_.end(), &proxy));
+            proxy.pushed = false;
+        }
         moving_[proxy.movingIndex] = moving_.back();
         moving_[proxy.movingIndex]->movingIndex = proxy.movingIndex;
         moving_.pop_back();
@@ -397,6 +411,13 @@ void BulletWorld::RemoveFromWorld(PhysicsProxy& proxy) {
     }
     if (proxy.object != nullptr && proxy.object->isInWorld()) {
         world_->removeRigidBody(proxy.object);
+    }
+}
+
+void BulletWorld::Push(PhysicsProxy& proxy) {
+    if (proxy.movingIndex != PhysicsProxy::kNotMoving && !proxy.pushed) {
+        proxy.pushed = true;
+        pushed_.push_back(&proxy);
     }
 }
 
@@ -454,7 +475,7 @@ void BulletWorld::PlaceAtTransform(PhysicsProxy& proxy) {
     const Transform& transform = *proxy.transform;
     proxy.writtenPosition = transform.GetPosition();
     proxy.writtenRotation = transform.GetRotation();
-    Place(proxy, PoseOf(proxy.shape, transform));
+    Place(proxy, PoseOf(proxy.shape, proxy.writtenPosition, proxy.writtenRotation));
 }
 
 void BulletWorld::MoveInGrid(PhysicsProxy& proxy) {
@@ -496,12 +517,15 @@ void BulletWorld::SyncTransforms() {
 }
 
 void BulletWorld::Step(float deltaTime) {
-    for (PhysicsProxy* proxy : moving_) {
+    // Moving bodies keep their velocities in their simulation objects: only forces are taken in.
+    for (PhysicsProxy* proxy : pushed_) {
         RigidBody& body = *proxy->body;
-        proxy->object->setLinearVelocity(ToBullet(body.velocity_ + body.pendingAcceleration_ * deltaTime));
-        proxy->object->setAngularVelocity(ToBullet(body.angularVelocity_));
+        const glm::vec3 velocity = ToGlm(proxy->object->getLinearVelocity());
+        proxy->object->setLinearVelocity(ToBullet(velocity + body.pendingAcceleration_ * deltaTime));
         body.pendingAcceleration_ = glm::vec3(0.0f);
+        proxy->pushed = false;
     }
+    pushed_.clear();
     {
         const TriggerDispatcher::Listening listening(*dispatcher_);
         world_->stepSimulation(deltaTime, 0);
@@ -513,9 +537,7 @@ void BulletWorld::Step(float deltaTime) {
 void BulletWorld::WriteBack() {
     for (PhysicsProxy* moving : moving_) {
         PhysicsProxy& proxy = *moving;
-        btRigidBody& object = *proxy.object;
-        proxy.body->velocity_ = ToGlm(object.getLinearVelocity());
-        proxy.body->angularVelocity_ = ToGlm(object.getAngularVelocity());
+        const btRigidBody& object = *proxy.object;
         if (object.getWorldTransform() == proxy.simulatedPose) {
             continue; // at rest: its object, the ray grid and the next sync have nothing to do
         }

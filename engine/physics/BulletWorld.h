@@ -39,6 +39,9 @@ public:
     void RebuildShape(Collider& collider);
     void Reconfigure(PhysicsProxy& proxy);
 
+    // The body of the proxy was given a force or an acceleration for the next step.
+    void Push(PhysicsProxy& proxy);
+
     void SetGravity(const glm::vec3& gravity);
     void SyncTransforms();
     void Step(float deltaTime);
@@ -90,6 +93,7 @@ private:
     std::vector<PhysicsProxy*> proxies_; // in the world
     std::vector<Transform*> transforms_; // each listed proxy's, in the same order, for the sync's scan
     std::vector<PhysicsProxy*> moving_;  // in the world and simulated by a dynamic body
+    std::vector<PhysicsProxy*> pushed_;  // moving, with forces for the next step
     std::vector<PhysicsProxy*> changed_; // a sync's proxies whose objects moved
     RayGrid rayGrid_;
     BulletQueries queries_; // after the world and the grid it reads

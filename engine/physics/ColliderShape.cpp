@@ -7,11 +7,15 @@
 namespace engine {
 
 ShapePose PoseOf(const ColliderShape& shape, const Transform& transform) {
-    const glm::vec3 position = transform.GetPosition();
+    // An upright shape needs no rotation, which costs a walk up the parents.
+    const glm::quat rotation = shape.upright ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : transform.GetRotation();
+    return PoseOf(shape, transform.GetPosition(), rotation);
+}
+
+ShapePose PoseOf(const ColliderShape& shape, const glm::vec3& position, const glm::quat& rotation) {
     if (shape.upright) {
         return {position + shape.center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     }
-    const glm::quat rotation = transform.GetRotation();
     return {position + rotation * shape.center, rotation};
 }
 

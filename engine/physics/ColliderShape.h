@@ -36,6 +36,8 @@ struct ShapePose {
 };
 
 ShapePose PoseOf(const ColliderShape& shape, const Transform& transform);
+// The same on an object's world position and rotation, already at hand.
+ShapePose PoseOf(const ColliderShape& shape, const glm::vec3& position, const glm::quat& rotation);
 // The world box around the shape at that pose.
 Bounds BoundsOf(const ColliderShape& shape, const ShapePose& pose);
 

@@ -48,6 +48,7 @@ struct PhysicsProxy {
     btTransform simulatedPose = btTransform::getIdentity();
     size_t movingIndex = kNotMoving; // place in the world's list of bodies it writes back
     static constexpr size_t kNotMoving = static_cast<size_t>(-1);
+    bool pushed = false; // listed for the forces its body was given since the last step
     ShapeData data;
     btRigidBody* object = nullptr; // in the world's pool of bodies, made anew each time the proxy is used
     GridCells cells;               // where the ray grid lists it

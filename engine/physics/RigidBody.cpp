@@ -56,12 +56,37 @@ void RigidBody::SetDetectCollisions(bool detect) {
     Reconfigure();
 }
 
+btRigidBody* RigidBody::SimulatedObject() const {
+    return proxy_ != nullptr && proxy_->movingIndex != detail::PhysicsProxy::kNotMoving ? proxy_->object
+                                                                                        : nullptr;
+}
+
+glm::vec3 RigidBody::Velocity() const {
+    const btRigidBody* object = SimulatedObject();
+    return object != nullptr ? detail::ToGlm(object->getLinearVelocity()) : velocity_;
+}
+
+glm::vec3 RigidBody::AngularVelocity() const {
+    const btRigidBody* object = SimulatedObject();
+    return object != nullptr ? detail::ToGlm(object->getAngularVelocity()) : angularVelocity_;
+}
+
+void RigidBody::PutVelocity(const glm::vec3& velocity) {
+    velocity_ = velocity;
+    if (btRigidBody* object = SimulatedObject()) {
+        object->setLinearVelocity(detail::ToBullet(velocity));
+    }
+}
+
 void RigidBody::SetVelocity(const glm::vec3& velocity) {
-    velocity_ = CheckedVector("velocity", velocity);
+    PutVelocity(CheckedVector("velocity", velocity));
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& angularVelocity) {
     angularVelocity_ = CheckedVector("angular velocity", angularVelocity);
+    if (btRigidBody* object = SimulatedObject()) {
+        object->setAngularVelocity(detail::ToBullet(angularVelocity_));
+    }
 }
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
@@ -69,18 +94,22 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     switch (mode) {
     case ForceMode::Force:
         pendingAcceleration_ += force / mass_;
-        return;
+        break;
     case ForceMode::Acceleration:
         pendingAcceleration_ += force;
-        return;
+        break;
     case ForceMode::Impulse:
-        velocity_ += force / mass_;
+        PutVelocity(Velocity() + force / mass_);
         return;
     case ForceMode::VelocityChange:
-        velocity_ += force;
+        PutVelocity(Velocity() + force);
         return;
+    default:
+        throw ArgumentError("unknown force mode " + std::to_string(static_cast<int32_t>(mode)));
     }
-    throw ArgumentError("unknown force mode " + std::to_string(static_cast<int32_t>(mode)));
+    if (proxy_ != nullptr) {
+        system_->World().Push(*proxy_);
+    }
 }
 
 void RigidBody::OnEnable() {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 
+class btRigidBody;
+
 namespace engine {
 
 template <typename T>
@@ -43,10 +45,10 @@ public:
     bool DetectCollisions() const { return detectCollisions_; }
     void SetDetectCollisions(bool detect);
 
-    glm::vec3 Velocity() const { return velocity_; }
+    glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& velocity);
     // Radians per second about each world axis.
-    glm::vec3 AngularVelocity() const { return angularVelocity_; }
+    glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& angularVelocity);
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
 
@@ -58,13 +60,17 @@ public:
 private:
     friend class detail::BulletWorld;
     void Reconfigure();
+    // While the body simulates its object, the simulation object holds its velocities (the step reads and
+    // writes them there); the fields hold them otherwise.
+    btRigidBody* SimulatedObject() const;
+    void PutVelocity(const glm::vec3& velocity);
 
     // Limits in brackets: a value outside them is refused with an error naming the field or the call.
     float mass_ = 1.0f; // [finite, > 0]
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool detectCollisions_ = true;
-    glm::vec3 velocity_{0.0f};            // [finite], as are forces
+    glm::vec3 velocity_{0.0f};            // [finite], as are forces; see SimulatedObject
     glm::vec3 angularVelocity_{0.0f};     // [finite]
     glm::vec3 pendingAcceleration_{0.0f}; // forces of this step, as accelerations
     detail::PhysicsProxy* proxy_ = nullptr;

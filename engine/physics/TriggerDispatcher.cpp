@@ -30,8 +30,9 @@ bool Touches(const btPersistentManifold& manifold) {
 }
 
 // A single-threaded world leaves a manifold's companion id to its owner: it holds the manifold's place in the
-// watched list, or this.
-constexpr int kUnwatched = -1;
+// list of manifolds with points, or one of these.
+constexpr int kUnwatched = -1; // no trigger in the pair
+constexpr int kIdle = -2;      // a trigger pair without contact points since the last collection
 
 // The dispatcher whose world is stepping.
 TriggerDispatcher* listening = nullptr;
@@ -51,74 +52,62 @@ TriggerDispatcher::Listening::~Listening() {
 }
 
 void TriggerDispatcher::PointsBegan(btPersistentManifold* const& manifold) {
-    TriggerDispatcher& dispatcher = *listening;
-    const size_t index = dispatcher.WatchedIndexOf(manifold);
-    if (index < dispatcher.watched_.size() && dispatcher.watched_[index].pointed == kNotPointed) {
-        dispatcher.watched_[index].pointed = dispatcher.pointed_.size();
-        dispatcher.pointed_.push_back(manifold);
+    if (manifold->m_companionIdA != kIdle) {
+        return; // not a trigger pair, or listed already
     }
+    TriggerDispatcher& dispatcher = *listening;
+    const PhysicsProxy& a = ProxyOf(manifold->getBody0());
+    const PhysicsProxy& b = ProxyOf(manifold->getBody1());
+    const bool aFirst = a.colliderId < b.colliderId;
+    manifold->m_companionIdA = static_cast<int>(dispatcher.pointed_.size());
+    dispatcher.pointed_.push_back(
+        {manifold, aFirst ? &a : &b, aFirst ? &b : &a, PairKey(a.colliderId, b.colliderId), false});
 }
 
 btPersistentManifold* TriggerDispatcher::getNewManifold(const btCollisionObject* body0,
                                                         const btCollisionObject* body1) {
     btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
-    const PhysicsProxy& a = ProxyOf(body0);
-    const PhysicsProxy& b = ProxyOf(body1);
     // Objects meet only while both collide, and a change of trigger flag takes an object out of the world
     // and back: what a manifold is made for holds for its whole life.
-    if (!a.trigger && !b.trigger) {
-        manifold->m_companionIdA = kUnwatched;
-        return manifold;
-    }
-    const bool aFirst = a.colliderId < b.colliderId;
-    manifold->m_companionIdA = static_cast<int>(watched_.size());
-    watched_.push_back({manifold, aFirst ? &a : &b, aFirst ? &b : &a, PairKey(a.colliderId, b.colliderId),
-                        false, kNotPointed});
+    manifold->m_companionIdA = ProxyOf(body0).trigger || ProxyOf(body1).trigger ? kIdle : kUnwatched;
     return manifold;
 }
 
-size_t TriggerDispatcher::WatchedIndexOf(const btPersistentManifold* manifold) const {
-    if (manifold->m_companionIdA == kUnwatched) {
-        return watched_.size();
+size_t TriggerDispatcher::PointedIndexOf(const btPersistentManifold* manifold) const {
+    if (manifold->m_companionIdA < 0) {
+        return pointed_.size();
     }
     const auto hint = static_cast<size_t>(manifold->m_companionIdA);
-    if (hint < watched_.size() && watched_[hint].manifold == manifold) {
+    if (hint < pointed_.size() && pointed_[hint].manifold == manifold) {
         return hint;
     }
     // Only if Bullet wrote the field meanwhile.
-    for (size_t i = 0; i < watched_.size(); ++i) {
-        if (watched_[i].manifold == manifold) {
+    for (size_t i = 0; i < pointed_.size(); ++i) {
+        if (pointed_[i].manifold == manifold) {
             return i;
         }
     }
-    return watched_.size();
+    return pointed_.size();
+}
+
+void TriggerDispatcher::Unpoint(size_t index) {
+    pointed_[index].manifold->m_companionIdA = kIdle;
+    if (index + 1 != pointed_.size()) {
+        pointed_[index] = pointed_.back();
+        pointed_[index].manifold->m_companionIdA = static_cast<int>(index);
+    }
+    pointed_.pop_back();
 }
 
 void TriggerDispatcher::releaseManifold(btPersistentManifold* manifold) {
-    const size_t index = WatchedIndexOf(manifold);
-    if (index < watched_.size()) {
-        if (watched_[index].touching) {
-            lapsed_.push_back(watched_[index].key);
+    const size_t index = PointedIndexOf(manifold);
+    if (index < pointed_.size()) {
+        if (pointed_[index].touching) {
+            lapsed_.push_back(pointed_[index].key);
         }
-        Unpoint(watched_[index]);
-        watched_[index] = watched_.back();
-        watched_[index].manifold->m_companionIdA = static_cast<int>(index);
-        watched_.pop_back();
+        Unpoint(index);
     }
     btCollisionDispatcher::releaseManifold(manifold);
-}
-
-void TriggerDispatcher::Unpoint(Watched& watched) {
-    const size_t place = watched.pointed;
-    if (place == kNotPointed) {
-        return;
-    }
-    watched.pointed = kNotPointed;
-    if (place + 1 != pointed_.size()) {
-        pointed_[place] = pointed_.back();
-        watched_[WatchedIndexOf(pointed_[place])].pointed = place;
-    }
-    pointed_.pop_back();
 }
 
 int TriggerDispatcher::CountTouch(uint64_t key, int change) {
@@ -143,7 +132,7 @@ void TriggerDispatcher::CollectNewContacts() {
     newContacts_.clear();
     entered_.clear();
     for (size_t i = 0; i < pointed_.size();) {
-        Watched& watched = watched_[WatchedIndexOf(pointed_[i])];
+        Watched& watched = pointed_[i];
         const bool touching = Touches(*watched.manifold);
         if (touching != watched.touching) {
             watched.touching = touching;
@@ -154,7 +143,7 @@ void TriggerDispatcher::CollectNewContacts() {
             }
         }
         if (watched.manifold->getNumContacts() == 0) {
-            Unpoint(watched); // the last of the list takes this place
+            Unpoint(i); // the last of the list takes this place
         } else {
             ++i;
         }

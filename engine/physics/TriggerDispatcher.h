@@ -1,8 +1,8 @@
 #pragma once
-// Bullet's collision dispatcher, keeping aside the contact manifolds of the pairs that have a trigger in
-// them, and among those the ones that got a contact point in a step, so that a step looks for new trigger
-// contacts among those alone and does bookkeeping only for the pairs whose touching began or ended. Internal
-// to the physics module.
+// Bullet's collision dispatcher, marking the contact manifolds of the pairs that have a trigger in them and
+// keeping aside those that got a contact point in a step, so that a step looks for new trigger contacts among
+// those alone and does bookkeeping only for the pairs whose touching began or ended. Internal to the physics
+// module.
 #include "engine/core/Handle.h"
 
 #include <btBulletCollisionCommon.h>
@@ -53,14 +53,14 @@ public:
     void ForgetPairs(int32_t colliderId);
 
 private:
-    static constexpr size_t kNotPointed = static_cast<size_t>(-1);
+    // A trigger pair's manifold that got a contact point since the last collection or still has one; the
+    // others touch nothing and did not touch at the last collection.
     struct Watched {
         btPersistentManifold* manifold;
         const PhysicsProxy* first; // the lower id
         const PhysicsProxy* second;
         uint64_t key;
         bool touching;
-        size_t pointed; // place in the list of manifolds with points, or kNotPointed
     };
     // A pair touching after the last collection, with the number of its manifolds that touch. A pair whose
     // objects were taken out of the world and put back at once (a setting changed) loses its manifold
@@ -76,15 +76,12 @@ private:
     };
 
     static void PointsBegan(btPersistentManifold* const& manifold);
-    size_t WatchedIndexOf(const btPersistentManifold* manifold) const;
-    void Unpoint(Watched& watched);
+    size_t PointedIndexOf(const btPersistentManifold* manifold) const;
+    void Unpoint(size_t index);
     // Returns the count after the change.
     int CountTouch(uint64_t key, int change);
 
-    std::vector<Watched> watched_;
-    // Watched manifolds that got a contact point since the last collection or still have one: the others
-    // touch nothing and did not touch at the last collection.
-    std::vector<btPersistentManifold*> pointed_;
+    std::vector<Watched> pointed_;
     std::vector<Touch> touching_;  // sorted by key
     std::vector<uint64_t> lapsed_; // keys of touching manifolds released since the last collection
     std::vector<Entered> entered_;

@@ -50,6 +50,12 @@ engine::ParticleEffect& HitEffectPool::Take(const engine::ParticleEffect& effect
     return made;
 }
 
+void HitEffectPool::MakeRoomUnder(engine::Transform& bonePoint) {
+    // A spark lasts about half a second: three blows in that time on one body are a heavy beating.
+    constexpr size_t kEffectsAtOnce = 3;
+    bonePoint.ReserveChildren(bonePoint.ChildCount() + kEffectsAtOnce);
+}
+
 size_t HitEffectPool::CopiesOf(const engine::ParticleEffect& effect) const {
     const auto found = std::find_if(pools.begin(), pools.end(), [&](const Copies& copies) {
         return copies.templateId == effect.GetInstanceID();

@@ -27,6 +27,10 @@ public:
     // state, its creation and enable steps run; not played. A resting copy is taken when there is one.
     engine::ParticleEffect& Take(const engine::ParticleEffect& effect, engine::Transform& parent);
 
+    // Room under a body's bone point for the effects of a few blows at once, so that its first blows
+    // allocate nothing; the hit handlers call it when they are made.
+    static void MakeRoomUnder(engine::Transform& bonePoint);
+
     // The copies of `effect` that this pool keeps for reuse, resting or playing.
     size_t CopiesOf(const engine::ParticleEffect& effect) const;
 

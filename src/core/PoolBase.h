@@ -46,9 +46,10 @@ protected:
         TItem& item = engine::Instantiate(original, &GetTransform());
         item.Init(Self());
         pooledObjects.emplace(item.GetInstanceID(), &item);
-        // Room for every item at home at once, so that returns never grow the stack.
+        // Room for every item at home at once, so that returns never grow the stack or the pool's children.
         stack.reserve(pooledObjects.size());
         stack.push_back(&item);
+        GetTransform().ReserveChildren(GetTransform().ChildCount() + (pooledObjects.size() - stack.size()));
     }
 
     bool IsStackEmpty() const { return stack.empty(); }

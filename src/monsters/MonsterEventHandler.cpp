@@ -9,6 +9,9 @@ namespace Core::AI::BASE {
 
 void MonsterEventHandler::Awake() {
     monster = GetComponent<Monster>();
+    if (monster.IsAlive() && monster->bonePoint.IsAlive()) {
+        CORE::General::HitEffectPool::MakeRoomUnder(*monster->bonePoint);
+    }
 }
 
 engine::Task<> MonsterEventHandler::GetHit(IHitInfo& hitInfo) {

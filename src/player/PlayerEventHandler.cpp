@@ -19,6 +19,9 @@ int32_t Lowered(int32_t health, int32_t damage) {
 
 void PlayerEventHandler::Start() {
     _playerDefinition = GetComponent<PlayerDefinition>();
+    if (_playerDefinition.IsAlive() && _playerDefinition->bonePoint.IsAlive()) {
+        CORE::General::HitEffectPool::MakeRoomUnder(*_playerDefinition->bonePoint);
+    }
 }
 
 PlayerDefinition& PlayerEventHandler::Definition() const {

@@ -155,6 +155,38 @@ TEST_F(Bodies, SwitchesMadeWhileDisabledApplyWhenEnabled) {
     EXPECT_GT(ball.GetTransform().GetPosition().x, 0.4f);
 }
 
+TEST_F(Bodies, AMovingBodyKeepsItsVelocitiesAndForcesThroughSettingChanges) {
+    RigidBody& ball = Ball("Ball", {0, 10, 0});
+    ball.SetVelocity({2, 0, 0});
+    ball.SetAngularVelocity({0, 1, 0});
+    runtime.StepSeconds(0.2);
+    const glm::vec3 falling = ball.Velocity();
+    EXPECT_LT(falling.y, -1.0f);
+    ball.SetMass(3.0f); // out of the world and back in
+    EXPECT_EQ(ball.Velocity(), falling);
+    EXPECT_EQ(ball.AngularVelocity(), glm::vec3(0, 1, 0));
+    ball.SetUseGravity(false);
+    ball.SetVelocity({2, 0, 0});
+
+    // A force given while kinematic waits for the body to move; one given while moving is spent in one step.
+    PhysicsSystem& physics = runtime.GetSystem<PhysicsSystem>();
+    constexpr float kStep = 0.02f;
+    ball.SetIsKinematic(true);
+    EXPECT_EQ(ball.Velocity(), glm::vec3(2, 0, 0));
+    ball.AddForce({0, 30, 0}, ForceMode::Acceleration);
+    physics.Step(kStep);
+    ball.SetIsKinematic(false);
+    physics.Step(kStep);
+    EXPECT_NEAR(ball.Velocity().y, 30.0f * kStep, 1e-4f);
+    ball.AddForce({0, -30, 0}, ForceMode::Acceleration);
+    ball.AddForce({0, -30, 0}, ForceMode::Acceleration);
+    physics.Step(kStep);
+    EXPECT_NEAR(ball.Velocity().y, -30.0f * kStep, 1e-4f);
+    physics.Step(kStep);
+    EXPECT_NEAR(ball.Velocity().y, -30.0f * kStep, 1e-4f);
+    EXPECT_EQ(ball.Velocity().x, 2.0f);
+}
+
 TEST_F(Bodies, RejectsUnusableMass) {
     RigidBody& ball = Ball("Ball", {0, 0, 0});
     EXPECT_THROW(ball.SetMass(0.0f), ArgumentError);
