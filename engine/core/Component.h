@@ -75,15 +75,16 @@ private:
     friend class SceneObject;
     friend class StepLists;
 
+    // One byte of flags, so that the base and a small component's own fields share one cache line.
     SceneObject* owner_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool pendingDestroy_ = false;
-    bool enableNotified_ = false; // keeps enable and disable steps paired
-    bool dead_ = false;           // torn down; freed at the end of the frame
-    bool ticks_ = true;           // listed for the per-frame phases (the transform is not)
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool startQueued_ : 1 = false;
+    bool pendingDestroy_ : 1 = false;
+    bool enableNotified_ : 1 = false; // keeps enable and disable steps paired
+    bool dead_ : 1 = false;           // torn down; freed at the end of the frame
+    bool ticks_ : 1 = true;           // listed for the per-frame phases (the transform is not)
     FrameStepMask steps_ = kEveryFrameStep;
     uint32_t stepSlots_[kFrameStepCount] = {}; // where it stands in each step's list it belongs to
 };

@@ -22,6 +22,8 @@ constexpr std::size_t kGranule = 16; // what operator new promises, and the step
 constexpr std::size_t kLargestPooled = 512;
 constexpr std::size_t kClassCount = kLargestPooled / kGranule;
 constexpr std::size_t kSlabBytes = 64 * 1024;
+// Slabs start on a cache line, so a 64-byte component fills exactly one.
+constexpr std::size_t kSlabAlignment = 64;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -56,7 +58,7 @@ std::size_t ClassIndex(std::size_t size) {
 void* Carve(Pools& pools, SizeClass& sizeClass, std::size_t blockBytes) {
     if (sizeClass.unused == nullptr ||
         static_cast<std::size_t>(sizeClass.slabEnd - sizeClass.unused) < blockBytes) {
-        auto* slab = static_cast<std::byte*>(::operator new(kSlabBytes));
+        auto* slab = static_cast<std::byte*>(::operator new (kSlabBytes, std::align_val_t{kSlabAlignment}));
         pools.slabs.push_back(slab);
         RUNEWAKE_POISON(slab, kSlabBytes);
         sizeClass.unused = slab;

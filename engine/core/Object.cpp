@@ -39,13 +39,30 @@ Object::Object() {
     ++table.live;
 }
 
+Object::Object(std::string& nameStorage) : Object() {
+    name_ = &nameStorage;
+}
+
 Object::~Object() {
+    if (ownsName_) {
+        delete name_;
+    }
     Table& table = TheTable();
     SlotEntry& slot = table.slots[slot_];
     slot.object = nullptr;
     ++slot.generation;
     table.freeSlots.push_back(slot_);
     --table.live;
+}
+
+void Object::SetName(std::string name) {
+    // Once there, the name is assigned in place, so a reference to it stays valid as for any string.
+    if (name_ != nullptr) {
+        *name_ = std::move(name);
+    } else if (!name.empty()) {
+        name_ = new std::string(std::move(name));
+        ownsName_ = true;
+    }
 }
 
 Object* ObjectTable::Resolve(uint32_t slot, uint32_t generation) {

@@ -19,14 +19,22 @@ public:
     uint32_t Slot() const { return slot_; }
     uint32_t Generation() const { return generation_; }
 
-    const std::string& GetName() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& GetName() const { return name_ != nullptr ? *name_ : kNoName; }
+    void SetName(std::string name);
+
+protected:
+    // For a kind that is always named (scene objects): the name lives in the object's own storage.
+    explicit Object(std::string& nameStorage);
 
 private:
-    std::string name_;
+    inline static const std::string kNoName;
+    // Components, the most numerous objects, have no name: theirs is made beside the object at the first
+    // SetName, so that the base stays small enough for the frame loop to read one cache line a component.
+    std::string* name_ = nullptr;
     int32_t instanceId_;
     uint32_t slot_;
     uint32_t generation_;
+    bool ownsName_ = false;
 };
 
 // The slot table. Lookups are an index and a compare.

@@ -90,8 +90,8 @@ void Runtime::RunStep(FrameStep step) {
     // By index and size each time: a step may add components (appended, not started, so not running).
     const std::vector<StepLists::Entry>& list = steps_.List(step);
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].runs) {
-            Component& component = *list[i].component;
+        if (list[i].Runs()) {
+            Component& component = *list[i].GetComponent();
             CallGuarded([&] { (component.*Call)(); });
         }
     }

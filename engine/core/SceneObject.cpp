@@ -7,7 +7,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Runtime& runtime) : runtime_(&runtime) {
+SceneObject::SceneObject(Runtime& runtime) : Object(name_), runtime_(&runtime) {
     components_.reserve(4);
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->owner_ = this;

@@ -67,6 +67,7 @@ private:
     friend class Runtime;
     explicit SceneObject(Runtime& runtime);
 
+    std::string name_; // the base's name, kept here: every scene object has one
     Runtime* runtime_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr; // meaningful on roots; children belong to their root's scene

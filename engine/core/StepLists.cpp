@@ -4,6 +4,8 @@
 
 namespace engine {
 
+static_assert(alignof(Component) > 1, "the low bit of a component's address holds the loop's flag");
+
 namespace {
 template <typename Visit>
 void ForEachStep(FrameStepMask steps, Visit visit) {
@@ -18,17 +20,18 @@ void ForEachStep(FrameStepMask steps, Visit visit) {
 void StepLists::Add(Component& component) {
     ForEachStep(component.steps_, [&](size_t step) {
         component.stepSlots_[step] = static_cast<uint32_t>(lists_[step].size());
-        lists_[step].push_back({&component, false});
+        lists_[step].emplace_back(&component, false);
     });
 }
 
 void StepLists::SetRuns(const Component& component, bool runs) {
-    ForEachStep(component.steps_, [&](size_t step) { lists_[step][component.stepSlots_[step]].runs = runs; });
+    ForEachStep(component.steps_,
+                [&](size_t step) { lists_[step][component.stepSlots_[step]].SetRuns(runs); });
 }
 
 void StepLists::Remove(const Component& component) {
     ForEachStep(component.steps_, [&](size_t step) {
-        lists_[step][component.stepSlots_[step]] = {nullptr, false};
+        lists_[step][component.stepSlots_[step]] = Entry(nullptr, false);
         ++removed_[step];
     });
 }
@@ -46,16 +49,16 @@ void StepLists::Compact(FrameStep step) {
     std::vector<Entry>& list = lists_[index];
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].component == nullptr) {
+        if (list[i].GetComponent() == nullptr) {
             continue;
         }
         if (kept != i) {
             list[kept] = list[i];
-            list[kept].component->stepSlots_[index] = static_cast<uint32_t>(kept);
+            list[kept].GetComponent()->stepSlots_[index] = static_cast<uint32_t>(kept);
         }
         ++kept;
     }
-    list.resize(kept);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
     removed_[index] = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/FrameSteps.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -13,9 +14,20 @@ class Component;
 
 class StepLists {
 public:
-    struct Entry {
-        Component* component; // null once the component is destroyed; the entry goes at the next compaction
-        bool runs;
+    // One word: the component, with the loop's flag in the low bit that its alignment leaves free, so a
+    // list of 100,000 takes half the memory that the loop streams through.
+    class Entry {
+    public:
+        Entry(Component* component, bool runs)
+            : bits_(reinterpret_cast<uintptr_t>(component) | static_cast<uintptr_t>(runs)) {}
+        // Null once the component is destroyed; the entry goes at the next compaction.
+        Component* GetComponent() const { return reinterpret_cast<Component*>(bits_ & ~kRunsBit); }
+        bool Runs() const { return (bits_ & kRunsBit) != 0; }
+        void SetRuns(bool runs) { bits_ = (bits_ & ~kRunsBit) | static_cast<uintptr_t>(runs); }
+
+    private:
+        static constexpr uintptr_t kRunsBit = 1;
+        uintptr_t bits_;
     };
 
     // Appends the component to the list of every step its type overrides, not yet running.
