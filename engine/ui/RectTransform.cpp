@@ -109,6 +109,16 @@ void RectTransform::Apply(const UiRect* parentRect) {
     syncedReference_ = reference;
 }
 
+// An element that comes (created, or shown again) takes its place at the next draw step.
+void RectTransform::OnEnable() {
+    Canvas::ElementChanged(GetTransform());
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 size) {
+    sizeDelta_ = size;
+    Canvas::ElementChanged(GetTransform());
+}
+
 glm::vec2 RectTransform::GetAnchoredPosition() {
     Sync();
     return anchoredPosition_;
@@ -119,6 +129,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     Absorb(parentRect ? &*parentRect : nullptr);
     anchoredPosition_ = position;
     Apply(parentRect ? &*parentRect : nullptr);
+    Canvas::ElementChanged(GetTransform());
 }
 
 void RectTransform::SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax) {
@@ -126,12 +137,14 @@ void RectTransform::SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax) {
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     Sync();
+    Canvas::ElementChanged(GetTransform());
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
     Sync();
     pivot_ = pivot;
     Sync();
+    Canvas::ElementChanged(GetTransform());
 }
 
 RectTransform& RequireRectTransform(SceneObject& object) {

@@ -61,6 +61,14 @@ void UiSystem::Unregister(Canvas& canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
 }
 
+void UiSystem::FitToScreen(const Canvas& canvas, RectTransform& rect) {
+    const glm::vec2 size = canvas.ScreenSizeInUnits();
+    if (rect.GetSizeDelta() != size) {
+        rect.SetSizeDelta(size);
+    }
+    rect.Sync(nullptr);
+}
+
 std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
     RectTransform* rect = canvas.LayoutPlan().At(0, canvas.GetTransform()).rect;
     if (rect == nullptr) {
@@ -68,11 +76,7 @@ std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
     }
     const glm::vec2 screen(runtime_.GetSystem<Screen>().Size());
     const float scale = canvas.ScaleFactor();
-    const glm::vec2 size = canvas.ScreenSizeInUnits();
-    if (rect->GetSizeDelta() != size) {
-        rect->SetSizeDelta(size);
-    }
-    rect->Sync(nullptr);
+    FitToScreen(canvas, *rect);
     const UiRect own = rect->RectIn(nullptr);
     // The canvas covers the screen; its own anchored position and scale move and scale it about the
     // screen's centre.
@@ -174,16 +178,26 @@ void UiSystem::GatherScreenCanvases() {
 }
 
 void UiSystem::OnDraw() {
+    // A canvas whose elements did not change (a health bar that only went along with its monster and
+    // turned to the camera) costs one look at the canvas itself. A screen-space canvas is fitted to the
+    // screen first, which counts as a change when the screen's size in its units changed.
     for (Canvas* canvas : canvases_) {
+        if (canvas->renderMode == RenderMode::ScreenSpace) {
+            if (!canvas->IsRootCanvas()) {
+                continue;
+            }
+            if (RectTransform* rect = canvas->LayoutPlan().At(0, canvas->GetTransform()).rect) {
+                FitToScreen(*canvas, *rect);
+            }
+        }
+        if (!canvas->TakeLayoutChange()) {
+            continue;
+        }
         const UiNodeParts root = canvas->LayoutPlan().At(0, canvas->GetTransform());
         if (root.rect == nullptr || !canvas->IsRootCanvas()) {
             continue;
         }
-        if (canvas->renderMode == RenderMode::ScreenSpace) {
-            ScreenRoot(*canvas);
-        } else {
-            root.rect->Sync(nullptr);
-        }
+        root.rect->Sync(nullptr);
         WalkCanvas(*canvas, root, nullptr, nullptr);
     }
 }

@@ -45,7 +45,9 @@ public:
     SystemOrder Order() const override { return SystemOrder::Interface; }
     explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
 
-    // Keeps every element's transform in step with its rect transform, headless or not.
+    // Keeps every element's transform in step with its rect transform, headless or not: walks the
+    // canvases that an element came to or whose rectangles were set since the last draw step (see
+    // RectTransform::Sync).
     void OnDraw() override;
 
     // Screen-space canvases, lowest sorting order first. Appends to `out`.
@@ -81,6 +83,8 @@ private:
         glm::mat4 rootToScreen;
     };
 
+    // Sizes a screen-space root canvas's rectangle for the screen.
+    void FitToScreen(const Canvas& canvas, RectTransform& rect);
     // Sizes a screen-space root canvas for the screen and gives the matrix of its rectangle.
     std::optional<glm::mat4> ScreenRoot(Canvas& canvas);
     std::optional<glm::mat4> WorldRoot(Canvas& canvas, const CanvasCamera& camera);
