@@ -72,12 +72,12 @@ void RectTransform::Sync() {
 }
 
 void RectTransform::Sync(const UiRect* parentRect) {
-    Absorb(parentRect);
-    Apply(parentRect);
+    Transform& transform = GetTransform();
+    Absorb(transform, parentRect);
+    Apply(transform, parentRect);
 }
 
-void RectTransform::Absorb(const UiRect* parentRect) {
-    const Transform& transform = GetTransform();
+void RectTransform::Absorb(const Transform& transform, const UiRect* parentRect) {
     const Transform* parent = transform.GetParent();
     const int32_t parentId = parent == nullptr ? 0 : parent->GetInstanceID();
     const glm::vec3 local = transform.GetLocalPosition();
@@ -94,8 +94,7 @@ void RectTransform::Absorb(const UiRect* parentRect) {
     }
 }
 
-void RectTransform::Apply(const UiRect* parentRect) {
-    Transform& transform = GetTransform();
+void RectTransform::Apply(Transform& transform, const UiRect* parentRect) {
     const glm::vec2 reference = AnchorReference(parentRect);
     const glm::vec3 local = transform.GetLocalPosition();
     const glm::vec2 wanted = reference + anchoredPosition_;
@@ -126,9 +125,10 @@ glm::vec2 RectTransform::GetAnchoredPosition() {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     const std::optional<UiRect> parentRect = CurrentParentRect();
-    Absorb(parentRect ? &*parentRect : nullptr);
+    Transform& transform = GetTransform();
+    Absorb(transform, parentRect ? &*parentRect : nullptr);
     anchoredPosition_ = position;
-    Apply(parentRect ? &*parentRect : nullptr);
+    Apply(transform, parentRect ? &*parentRect : nullptr);
     Canvas::ElementChanged(GetTransform());
 }
 

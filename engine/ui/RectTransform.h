@@ -71,9 +71,9 @@ private:
     const RectTransform* ParentRect() const;
     std::optional<UiRect> CurrentParentRect() const;
     // Takes a move made through the transform into the anchored position.
-    void Absorb(const UiRect* parentRect);
+    void Absorb(const Transform& transform, const UiRect* parentRect);
     // Puts the transform where the anchored position says.
-    void Apply(const UiRect* parentRect);
+    void Apply(Transform& transform, const UiRect* parentRect);
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};

@@ -86,13 +86,13 @@ std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
            glm::translate(glm::mat4(1.0f), glm::vec3(-own.Center(), 0.0f));
 }
 
-std::optional<glm::mat4> UiSystem::WorldRoot(Canvas& canvas, const CanvasCamera& camera) {
+std::optional<glm::mat4> UiSystem::WorldRoot(Canvas& canvas, const glm::mat4& worldToScreen) {
     RectTransform* rect = canvas.LayoutPlan().At(0, canvas.GetTransform()).rect;
     if (rect == nullptr) {
         return std::nullopt;
     }
     rect->Sync(nullptr);
-    return camera.WorldToScreenMatrix() * canvas.GetTransform().LocalToWorldMatrix();
+    return worldToScreen * canvas.GetTransform().LocalToWorldMatrix();
 }
 
 void UiSystem::Walk(Canvas& canvas, size_t& place, Transform& node, const UiNodeParts& parts,
@@ -210,13 +210,15 @@ void UiSystem::LayoutScreenCanvases(std::vector<UiElement>& out) {
 void UiSystem::LayoutWorldCanvases(const CanvasCamera& camera, std::vector<UiElement>& out) {
     ordered_.clear();
     const uint32_t layers = camera.VisibleLayers();
+    // The camera's matrix is the same for every canvas of the frame, and far from free to make.
+    const glm::mat4 worldToScreen = camera.WorldToScreenMatrix();
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas& canvas = *canvases_[i];
         if (canvas.renderMode != RenderMode::WorldSpace || !canvas.IsRootCanvas() ||
             (layers & (1u << canvas.GetObject().Layer())) == 0) {
             continue;
         }
-        if (const std::optional<glm::mat4> root = WorldRoot(canvas, camera)) {
+        if (const std::optional<glm::mat4> root = WorldRoot(canvas, worldToScreen)) {
             const float depth = (*root)[3][3];
             ordered_.push_back({-depth, i, &canvas, *root});
         }
@@ -259,7 +261,7 @@ std::optional<UiHit> UiSystem::HitTest(glm::vec2 screenPoint) {
         if (camera == nullptr) {
             continue;
         }
-        if (const std::optional<glm::mat4> root = WorldRoot(canvas, *camera)) {
+        if (const std::optional<glm::mat4> root = WorldRoot(canvas, camera->WorldToScreenMatrix())) {
             ordered_.push_back({-(*root)[3][3], i, &canvas, *root});
         }
     }

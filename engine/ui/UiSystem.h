@@ -87,7 +87,8 @@ private:
     void FitToScreen(const Canvas& canvas, RectTransform& rect);
     // Sizes a screen-space root canvas for the screen and gives the matrix of its rectangle.
     std::optional<glm::mat4> ScreenRoot(Canvas& canvas);
-    std::optional<glm::mat4> WorldRoot(Canvas& canvas, const CanvasCamera& camera);
+    // Brings a world-space root canvas's own rect transform in step and gives the matrix of its space.
+    std::optional<glm::mat4> WorldRoot(Canvas& canvas, const glm::mat4& worldToScreen);
     // Lays out the node's children and below; `place` counts the nodes visited in the canvas's plan.
     // Without `out` it only keeps the transforms in step with the rect transforms.
     void Walk(Canvas& canvas, size_t& place, Transform& node, const UiNodeParts& parts, const UiRect& rect,
