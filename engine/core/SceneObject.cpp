@@ -43,6 +43,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     component->owner_ = this;
     components_.push_back(std::move(component));
+    componentsVersion_ = ++lastComponentsVersion_;
     runtime_->OnComponentAdded(*this, added);
     return added;
 }

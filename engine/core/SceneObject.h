@@ -60,6 +60,10 @@ public:
         }
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Takes a value no object has had before at every component added. Components only ever join at the
+    // end of the list or leave it, so with the list's length it tells one who keeps what it found on the
+    // object (the interface's layout) whether the list is still the one it saw, in one cache line.
+    uint32_t ComponentsVersion() const { return componentsVersion_; }
     size_t ChildCount() const;
     SceneObject& Child(size_t index) const;
 
@@ -77,7 +81,9 @@ private:
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
     bool dead_ = false;
+    uint32_t componentsVersion_ = ++lastComponentsVersion_;
     std::vector<std::unique_ptr<Component>> components_;
+    inline static uint32_t lastComponentsVersion_ = 0;
 };
 
 template <typename T>

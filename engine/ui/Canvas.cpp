@@ -31,6 +31,23 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     GetObject().GetRuntime().GetSystem<UiSystem>().Register(*this);
     registered_ = true;
+    ElementChanged(GetTransform());
+}
+
+void Canvas::MarkCanvasesBelow(const Transform& node) {
+    for (const Transform* child : node.Children()) {
+        if (Canvas* canvas = child->GetObject().GetComponent<Canvas>()) {
+            canvas->layoutChanged_ = true;
+        }
+        MarkCanvasesBelow(*child);
+    }
+}
+
+// The canvases below stop being part of this one once it is gone, and are laid out on their own.
+void Canvas::OnDestroy() {
+    if (!GetObject().IsPendingDestroy()) {
+        MarkCanvasesBelow(GetTransform());
+    }
 }
 
 void Canvas::OnDisable() {
@@ -50,6 +67,24 @@ float Canvas::ScaleFactor() const {
 
 glm::vec2 Canvas::ScreenSizeInUnits() const {
     return glm::vec2(GetObject().GetRuntime().GetSystem<Screen>().Size()) / ScaleFactor();
+}
+
+void Canvas::ElementChanged(const Transform& element) {
+    Canvas* root = nullptr;
+    for (const Transform* node = &element; node != nullptr; node = node->GetParent()) {
+        if (Canvas* canvas = node->GetObject().GetComponent<Canvas>()) {
+            root = canvas;
+        }
+    }
+    if (root != nullptr) {
+        root->layoutChanged_ = true;
+    }
+}
+
+bool Canvas::TakeLayoutChange() {
+    const bool changed = layoutChanged_;
+    layoutChanged_ = false;
+    return changed;
 }
 
 bool Canvas::IsRootCanvas() const {

@@ -43,13 +43,24 @@ public:
     // The interface system's memory of this canvas's elements.
     UiLayoutPlan& LayoutPlan() { return layoutPlan_; }
 
+    // Tells the root canvas at or above the element that its elements' transforms are to be brought in
+    // step with their rect transforms at the next draw step: an element came, or a rectangle changed.
+    static void ElementChanged(const Transform& element);
+    // Whether such a change waits; the interface takes it (clearing it) when it brings the canvas in step.
+    bool TakeLayoutChange();
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    // Marks every canvas in the node's subtree as changed.
+    static void MarkCanvasesBelow(const Transform& node);
+
     bool registered_ = false;
+    bool layoutChanged_ = true;
     UiLayoutPlan layoutPlan_;
     // Whether a canvas stands above, asked again only when the chain of ancestors changes.
     mutable UiAncestry ancestry_;

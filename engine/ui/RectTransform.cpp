@@ -72,12 +72,12 @@ void RectTransform::Sync() {
 }
 
 void RectTransform::Sync(const UiRect* parentRect) {
-    Absorb(parentRect);
-    Apply(parentRect);
+    Transform& transform = GetTransform();
+    Absorb(transform, parentRect);
+    Apply(transform, parentRect);
 }
 
-void RectTransform::Absorb(const UiRect* parentRect) {
-    const Transform& transform = GetTransform();
+void RectTransform::Absorb(const Transform& transform, const UiRect* parentRect) {
     const Transform* parent = transform.GetParent();
     const int32_t parentId = parent == nullptr ? 0 : parent->GetInstanceID();
     const glm::vec3 local = transform.GetLocalPosition();
@@ -94,8 +94,7 @@ void RectTransform::Absorb(const UiRect* parentRect) {
     }
 }
 
-void RectTransform::Apply(const UiRect* parentRect) {
-    Transform& transform = GetTransform();
+void RectTransform::Apply(Transform& transform, const UiRect* parentRect) {
     const glm::vec2 reference = AnchorReference(parentRect);
     const glm::vec3 local = transform.GetLocalPosition();
     const glm::vec2 wanted = reference + anchoredPosition_;
@@ -109,6 +108,16 @@ void RectTransform::Apply(const UiRect* parentRect) {
     syncedReference_ = reference;
 }
 
+// An element that comes (created, or shown again) takes its place at the next draw step.
+void RectTransform::OnEnable() {
+    Canvas::ElementChanged(GetTransform());
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 size) {
+    sizeDelta_ = size;
+    Canvas::ElementChanged(GetTransform());
+}
+
 glm::vec2 RectTransform::GetAnchoredPosition() {
     Sync();
     return anchoredPosition_;
@@ -116,9 +125,11 @@ glm::vec2 RectTransform::GetAnchoredPosition() {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     const std::optional<UiRect> parentRect = CurrentParentRect();
-    Absorb(parentRect ? &*parentRect : nullptr);
+    Transform& transform = GetTransform();
+    Absorb(transform, parentRect ? &*parentRect : nullptr);
     anchoredPosition_ = position;
-    Apply(parentRect ? &*parentRect : nullptr);
+    Apply(transform, parentRect ? &*parentRect : nullptr);
+    Canvas::ElementChanged(GetTransform());
 }
 
 void RectTransform::SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax) {
@@ -126,12 +137,14 @@ void RectTransform::SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax) {
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     Sync();
+    Canvas::ElementChanged(GetTransform());
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
     Sync();
     pivot_ = pivot;
     Sync();
+    Canvas::ElementChanged(GetTransform());
 }
 
 RectTransform& RequireRectTransform(SceneObject& object) {

@@ -37,7 +37,7 @@ public:
     glm::vec2 GetAnchoredPosition();
     void SetAnchoredPosition(glm::vec2 position);
     glm::vec2 GetSizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(glm::vec2 size) { sizeDelta_ = size; }
+    void SetSizeDelta(glm::vec2 size);
     glm::vec2 GetAnchorMin() const { return anchorMin_; }
     glm::vec2 GetAnchorMax() const { return anchorMax_; }
     void SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax);
@@ -52,7 +52,10 @@ public:
 
     // Brings the transform's local x and y in line with the anchored position: a transform moved since
     // the last call changes the anchored position, a parent rectangle that changed moves the transform.
-    // The interface does this for every element each frame; the getters do it for the element they read.
+    // The getters do it for the element they read; the interface does it for every element of a canvas
+    // in the draw step of a frame in which an element of it came or a rectangle of it was set (through
+    // the setters here, or by the screen), and whenever it lays the canvas out to draw it or to find
+    // what a touch lands on. A transform moved or re-parented by itself is taken in at the next of those.
     void Sync();
 
     // The same, for a caller that walks down the tree and already knows the parent's rectangle (null
@@ -60,14 +63,17 @@ public:
     void Sync(const UiRect* parentRect);
     UiRect RectIn(const UiRect* parentRect) const;
 
+protected:
+    void OnEnable() override;
+
 private:
     glm::vec2 AnchorReference(const UiRect* parentRect) const;
     const RectTransform* ParentRect() const;
     std::optional<UiRect> CurrentParentRect() const;
     // Takes a move made through the transform into the anchored position.
-    void Absorb(const UiRect* parentRect);
+    void Absorb(const Transform& transform, const UiRect* parentRect);
     // Puts the transform where the anchored position says.
-    void Apply(const UiRect* parentRect);
+    void Apply(Transform& transform, const UiRect* parentRect);
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};

@@ -11,9 +11,7 @@ namespace engine {
 
 UiNodeKey UiNodeKey::Of(const Transform& node) {
     const SceneObject& object = node.GetObject();
-    const auto& components = object.Components();
-    return {&node, object.GetInstanceID(), components.size(),
-            components.empty() ? 0 : components.back()->GetInstanceID()};
+    return {&node, object.ComponentsVersion(), object.Components().size()};
 }
 
 UiNodeParts UiLayoutPlan::At(size_t place, const Transform& node) {

@@ -15,13 +15,14 @@ class Graphic;
 class RectTransform;
 class Transform;
 
-// Who a node of the tree is and which components it has, cheap to compare every frame. Components are only
-// ever appended to an object's list or removed from it, so any change moves the count or the last one.
+// Who a node of the tree is and which components it has, cheap to compare every frame: read from one cache
+// line of the node's object. An object's components-version is new at every component added and never
+// another object's, so with the list's length it tells a list that changed, or another object at the
+// same address.
 struct UiNodeKey {
     const Transform* transform = nullptr;
-    int32_t objectId = 0;
+    uint32_t componentsVersion = 0;
     size_t componentCount = 0;
-    int32_t lastComponentId = 0;
 
     static UiNodeKey Of(const Transform& node);
     bool operator==(const UiNodeKey&) const = default;

@@ -61,6 +61,14 @@ void UiSystem::Unregister(Canvas& canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
 }
 
+void UiSystem::FitToScreen(const Canvas& canvas, RectTransform& rect) {
+    const glm::vec2 size = canvas.ScreenSizeInUnits();
+    if (rect.GetSizeDelta() != size) {
+        rect.SetSizeDelta(size);
+    }
+    rect.Sync(nullptr);
+}
+
 std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
     RectTransform* rect = canvas.LayoutPlan().At(0, canvas.GetTransform()).rect;
     if (rect == nullptr) {
@@ -68,11 +76,7 @@ std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
     }
     const glm::vec2 screen(runtime_.GetSystem<Screen>().Size());
     const float scale = canvas.ScaleFactor();
-    const glm::vec2 size = canvas.ScreenSizeInUnits();
-    if (rect->GetSizeDelta() != size) {
-        rect->SetSizeDelta(size);
-    }
-    rect->Sync(nullptr);
+    FitToScreen(canvas, *rect);
     const UiRect own = rect->RectIn(nullptr);
     // The canvas covers the screen; its own anchored position and scale move and scale it about the
     // screen's centre.
@@ -82,13 +86,13 @@ std::optional<glm::mat4> UiSystem::ScreenRoot(Canvas& canvas) {
            glm::translate(glm::mat4(1.0f), glm::vec3(-own.Center(), 0.0f));
 }
 
-std::optional<glm::mat4> UiSystem::WorldRoot(Canvas& canvas, const CanvasCamera& camera) {
+std::optional<glm::mat4> UiSystem::WorldRoot(Canvas& canvas, const glm::mat4& worldToScreen) {
     RectTransform* rect = canvas.LayoutPlan().At(0, canvas.GetTransform()).rect;
     if (rect == nullptr) {
         return std::nullopt;
     }
     rect->Sync(nullptr);
-    return camera.WorldToScreenMatrix() * canvas.GetTransform().LocalToWorldMatrix();
+    return worldToScreen * canvas.GetTransform().LocalToWorldMatrix();
 }
 
 void UiSystem::Walk(Canvas& canvas, size_t& place, Transform& node, const UiNodeParts& parts,
@@ -174,16 +178,26 @@ void UiSystem::GatherScreenCanvases() {
 }
 
 void UiSystem::OnDraw() {
+    // A canvas whose elements did not change (a health bar that only went along with its monster and
+    // turned to the camera) costs one look at the canvas itself. A screen-space canvas is fitted to the
+    // screen first, which counts as a change when the screen's size in its units changed.
     for (Canvas* canvas : canvases_) {
+        if (canvas->renderMode == RenderMode::ScreenSpace) {
+            if (!canvas->IsRootCanvas()) {
+                continue;
+            }
+            if (RectTransform* rect = canvas->LayoutPlan().At(0, canvas->GetTransform()).rect) {
+                FitToScreen(*canvas, *rect);
+            }
+        }
+        if (!canvas->TakeLayoutChange()) {
+            continue;
+        }
         const UiNodeParts root = canvas->LayoutPlan().At(0, canvas->GetTransform());
         if (root.rect == nullptr || !canvas->IsRootCanvas()) {
             continue;
         }
-        if (canvas->renderMode == RenderMode::ScreenSpace) {
-            ScreenRoot(*canvas);
-        } else {
-            root.rect->Sync(nullptr);
-        }
+        root.rect->Sync(nullptr);
         WalkCanvas(*canvas, root, nullptr, nullptr);
     }
 }
@@ -196,13 +210,15 @@ void UiSystem::LayoutScreenCanvases(std::vector<UiElement>& out) {
 void UiSystem::LayoutWorldCanvases(const CanvasCamera& camera, std::vector<UiElement>& out) {
     ordered_.clear();
     const uint32_t layers = camera.VisibleLayers();
+    // The camera's matrix is the same for every canvas of the frame, and far from free to make.
+    const glm::mat4 worldToScreen = camera.WorldToScreenMatrix();
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas& canvas = *canvases_[i];
         if (canvas.renderMode != RenderMode::WorldSpace || !canvas.IsRootCanvas() ||
             (layers & (1u << canvas.GetObject().Layer())) == 0) {
             continue;
         }
-        if (const std::optional<glm::mat4> root = WorldRoot(canvas, camera)) {
+        if (const std::optional<glm::mat4> root = WorldRoot(canvas, worldToScreen)) {
             const float depth = (*root)[3][3];
             ordered_.push_back({-depth, i, &canvas, *root});
         }
@@ -245,7 +261,7 @@ std::optional<UiHit> UiSystem::HitTest(glm::vec2 screenPoint) {
         if (camera == nullptr) {
             continue;
         }
-        if (const std::optional<glm::mat4> root = WorldRoot(canvas, *camera)) {
+        if (const std::optional<glm::mat4> root = WorldRoot(canvas, camera->WorldToScreenMatrix())) {
             ordered_.push_back({-(*root)[3][3], i, &canvas, *root});
         }
     }

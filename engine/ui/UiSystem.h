@@ -45,7 +45,9 @@ public:
     SystemOrder Order() const override { return SystemOrder::Interface; }
     explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
 
-    // Keeps every element's transform in step with its rect transform, headless or not.
+    // Keeps every element's transform in step with its rect transform, headless or not: walks the
+    // canvases that an element came to or whose rectangles were set since the last draw step (see
+    // RectTransform::Sync).
     void OnDraw() override;
 
     // Screen-space canvases, lowest sorting order first. Appends to `out`.
@@ -81,9 +83,12 @@ private:
         glm::mat4 rootToScreen;
     };
 
+    // Sizes a screen-space root canvas's rectangle for the screen.
+    void FitToScreen(const Canvas& canvas, RectTransform& rect);
     // Sizes a screen-space root canvas for the screen and gives the matrix of its rectangle.
     std::optional<glm::mat4> ScreenRoot(Canvas& canvas);
-    std::optional<glm::mat4> WorldRoot(Canvas& canvas, const CanvasCamera& camera);
+    // Brings a world-space root canvas's own rect transform in step and gives the matrix of its space.
+    std::optional<glm::mat4> WorldRoot(Canvas& canvas, const glm::mat4& worldToScreen);
     // Lays out the node's children and below; `place` counts the nodes visited in the canvas's plan.
     // Without `out` it only keeps the transforms in step with the rect transforms.
     void Walk(Canvas& canvas, size_t& place, Transform& node, const UiNodeParts& parts, const UiRect& rect,

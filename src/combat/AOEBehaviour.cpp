@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/task/Delays.h"
 #include "src/combat/Spell.h"
@@ -9,6 +10,18 @@
 #include "src/core/RequireField.h"
 
 using CORE::General::RequireField;
+
+namespace {
+
+// Every area effect's passes share their overlap lists, so that the widest pass any effect has made sizes
+// the memory of all of them: a pooled effect met by a crowd for its first time asks the heap for nothing.
+// A strike may start another pass (a death that sets off an effect), which borrows a list of its own.
+engine::ScratchLists<engine::Collider*>& OverlapLists() {
+    static engine::ScratchLists<engine::Collider*> lists;
+    return lists;
+}
+
+} // namespace
 
 void AOEBehaviour::OnEnable() {
     const Core::Player::Spell::Spell& own = RequireField(spell, *this, "spell");
@@ -71,8 +84,9 @@ void AOEBehaviour::DamagePass() {
     const glm::vec3 centre = sphere.GetBounds().center;
     // The clone's own x scale widens the struck radius, as a spell that scales its effect expects.
     const float radius = sphere.Radius() * GetTransform().GetLocalScale().x;
-    engine::PhysicsSystem::Current().OverlapSphere(centre, radius, inSphere_, hitlayerMask);
-    for (engine::Collider* collider : inSphere_) {
+    auto inSphere = OverlapLists().Borrow();
+    engine::PhysicsSystem::Current().OverlapSphere(centre, radius, *inSphere, hitlayerMask);
+    for (engine::Collider* collider : *inSphere) {
         OnHitAct(&collider->GetTransform());
     }
 }

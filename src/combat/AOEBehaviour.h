@@ -15,8 +15,6 @@
 #include "src/combat/IHitInfo.h"
 #include "src/combat/ProjectileBehaviour.h"
 
-#include <vector>
-
 class AOEBehaviour final : public engine::Component, public IAOE, public IHitInfo {
 public:
     using Spec = Others::Projectile::ProjectileBehaviour::Spec;
@@ -52,5 +50,4 @@ private:
     engine::Handle<engine::SceneObject> mainPrefab; // no operation reads it
     engine::Handle<engine::SphereCollider> sphreCollidder;
     engine::CancellationSource _cancellationTokenSource;
-    std::vector<engine::Collider*> inSphere_; // the pass's overlap results, kept for their capacity
 };

@@ -11,12 +11,13 @@
 using CORE::General::RequireField;
 
 void UILookCamera::Start() {
-    _camera = &InterfaceCamera::Find(GetObject().GetRuntime());
+    runtime_ = &GetObject().GetRuntime();
+    _camera = &InterfaceCamera::Find(*runtime_);
     RequireField(_canvas, *this, "_canvas").worldCamera = _camera;
 }
 
 void UILookCamera::LateUpdate() {
-    timer += GetObject().GetRuntime().DeltaTime();
+    timer += runtime_->DeltaTime();
     if (timer > updateInterval) {
         // The time beyond the interval is dropped, so turns come every interval plus up to one frame.
         // Without a camera the error comes before the reset, and so again in every later frame.

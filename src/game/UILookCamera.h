@@ -18,4 +18,7 @@ private:
     engine::Handle<engine::Camera> _camera;
     float updateInterval = 0.5f; // seconds. [Limit: finite]
     float timer = 0.0f;          // game time gathered since the last turn
+    // Kept at the start: the late step of every bar reads the frame's time, and reaching it through the
+    // object cost a cache miss per bar.
+    engine::Runtime* runtime_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/engine/ui/FlatCamera.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -21,18 +22,6 @@
 
 namespace engine {
 namespace {
-
-// A camera seen straight along +Z without perspective: world (x, y) lands at pixel (400 + 100x, 300 + 100y).
-class FlatCamera final : public CanvasCamera {
-public:
-    glm::mat4 WorldToScreenMatrix() const override {
-        glm::mat4 m(100.0f);
-        m[3] = glm::vec4(400.0f, 300.0f, 0.0f, 1.0f);
-        m[2] = glm::vec4(0.0f);
-        return m;
-    }
-    uint32_t VisibleLayers() const override { return 0xffffffffu; }
-};
 
 class TouchRoutingTest : public ::testing::Test {
 protected:
