@@ -5,13 +5,9 @@
 namespace engine {
 
 namespace {
-struct SlotEntry {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 struct Table {
-    std::vector<SlotEntry> slots{SlotEntry{}}; // slot 0 is never used, so a zeroed handle is always empty
+    // Slot 0 is never used, so a zeroed handle is always empty.
+    std::vector<ObjectTable::Entry> slots{ObjectTable::Entry{}};
     std::vector<uint32_t> freeSlots;
     int32_t nextInstanceId = 1;
     size_t live = 0;
@@ -29,11 +25,12 @@ Object::Object() {
     if (table.freeSlots.empty()) {
         slot_ = static_cast<uint32_t>(table.slots.size());
         table.slots.push_back({});
+        ObjectTable::view_ = {table.slots.data(), static_cast<uint32_t>(table.slots.size())};
     } else {
         slot_ = table.freeSlots.back();
         table.freeSlots.pop_back();
     }
-    SlotEntry& slot = table.slots[slot_];
+    ObjectTable::Entry& slot = table.slots[slot_];
     slot.object = this;
     generation_ = slot.generation;
     ++table.live;
@@ -48,7 +45,7 @@ Object::~Object() {
         delete name_;
     }
     Table& table = TheTable();
-    SlotEntry& slot = table.slots[slot_];
+    ObjectTable::Entry& slot = table.slots[slot_];
     slot.object = nullptr;
     ++slot.generation;
     table.freeSlots.push_back(slot_);
@@ -63,15 +60,6 @@ void Object::SetName(std::string name) {
         name_ = new std::string(std::move(name));
         ownsName_ = true;
     }
-}
-
-Object* ObjectTable::Resolve(uint32_t slot, uint32_t generation) {
-    const Table& table = TheTable();
-    if (slot == 0 || slot >= table.slots.size()) {
-        return nullptr;
-    }
-    const SlotEntry& entry = table.slots[slot];
-    return entry.generation == generation ? entry.object : nullptr;
 }
 
 size_t ObjectTable::LiveCount() {

@@ -37,12 +37,37 @@ private:
     bool ownsName_ = false;
 };
 
-// The slot table. Lookups are an index and a compare.
+// The slot table. Lookups are an index and a compare, inline: every handle use resolves through here.
 class ObjectTable {
 public:
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        // Slot 0 never holds an object, so an empty handle needs no test of its own.
+        if (slot >= view_.count) {
+            return nullptr;
+        }
+        const Entry& entry = view_.entries[slot];
+        return entry.generation == generation ? entry.object : nullptr;
+    }
     // Objects ever created and still alive, for leak checks in tests.
     static size_t LiveCount();
+
+    // One slot: the object in it, and the generation a handle must name to reach it.
+    struct Entry {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+private:
+    friend class Object;
+    // Where the table's entries stand now, kept by Object as the table grows. Constant-initialised, so a
+    // handle resolved before any object exists (during static start-up) finds an empty table.
+    struct View {
+        const Entry* entries = nullptr;
+        uint32_t count = 0;
+    };
+    static View view_;
 };
+
+constinit inline ObjectTable::View ObjectTable::view_{};
 
 } // namespace engine

@@ -107,4 +107,15 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
+// Inline, here where the object is complete: game code reads these many times a frame per component.
+inline Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+inline const std::string& Component::Tag() const {
+    return owner_->Tag();
+}
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_->ActiveInHierarchy();
+}
+
 } // namespace engine

@@ -10,6 +10,9 @@
 namespace engine {
 
 namespace {
+// Orders moves and clears of change flags; one main loop, so a plain counter.
+uint64_t changeClock = 0;
+
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kRadToDeg = 57.29577951308232f;
 
@@ -82,14 +85,6 @@ void Transform::SetLocalRotation(const glm::quat& rotation) {
 void Transform::SetLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
     MarkChanged();
-}
-
-glm::vec3 Transform::GetPosition() const {
-    return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
-}
-
-glm::quat Transform::GetRotation() const {
-    return parent_ == nullptr ? localRotation_ : parent_->GetRotation() * localRotation_;
 }
 
 glm::vec3 Transform::GetLossyScale() const {
@@ -192,6 +187,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
+        CountWatchesAbove(WatchWeight());
     }
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -235,10 +231,62 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
+Transform::~Transform() {
+    // Freed in any order at shutdown: its watches let go of it, and nothing past it is touched.
+    while (watches_ != nullptr) {
+        TransformChanges::Forget(*watches_);
+    }
+}
+
+uint64_t Transform::NextChangeStamp() {
+    return ++changeClock;
+}
+
+bool Transform::HasChanged() const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t->movedAt_ > clearedAt_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transform::ClearChanged() {
+    clearedAt_ = changeClock;
+}
+
 void Transform::MarkChanged() {
-    hasChanged = true;
+    movedAt_ = NextChangeStamp();
+    if (watches_ != nullptr || watchedBelow_ != 0) {
+        ListWatches();
+    }
+}
+
+void Transform::ListWatches() {
+    for (TransformWatch* watch = watches_; watch != nullptr; watch = watch->next_) {
+        watch->changes_->List(*watch);
+    }
+    if (watchedBelow_ == 0) {
+        return;
+    }
     for (Transform* child : children_) {
-        child->MarkChanged();
+        if (child->watches_ != nullptr || child->watchedBelow_ != 0) {
+            child->ListWatches();
+        }
+    }
+}
+
+int64_t Transform::WatchWeight() const {
+    int64_t weight = watchedBelow_;
+    for (const TransformWatch* watch = watches_; watch != nullptr; watch = watch->next_) {
+        ++weight;
+    }
+    return weight;
+}
+
+void Transform::CountWatchesAbove(int64_t delta) {
+    for (Transform* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+        ancestor->watchedBelow_ = static_cast<uint32_t>(ancestor->watchedBelow_ + delta);
     }
 }
 
@@ -246,6 +294,7 @@ void Transform::DetachFromParent() {
     if (parent_ == nullptr) {
         return;
     }
+    CountWatchesAbove(-WatchWeight());
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, local to its parent, and the parent-child tree itself.
 // Forward is +Z, up is +Y, right is +X; Euler angles are degrees applied Z, then X, then Y.
 #include "engine/core/Component.h"
+#include "engine/core/TransformChanges.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -19,8 +20,13 @@ public:
     void SetLocalRotation(const glm::quat& rotation);
     void SetLocalScale(const glm::vec3& scale);
 
-    glm::vec3 GetPosition() const;
-    glm::quat GetRotation() const;
+    // Inline: most objects that game code asks are roots, whose world pose is their local one.
+    glm::vec3 GetPosition() const {
+        return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
+    }
+    glm::quat GetRotation() const {
+        return parent_ == nullptr ? localRotation_ : parent_->GetRotation() * localRotation_;
+    }
     // The world scale as a vector (exact for unrotated or uniformly scaled chains).
     glm::vec3 GetLossyScale() const;
     void SetPosition(const glm::vec3& position);
@@ -58,19 +64,36 @@ public:
     Transform& Root();
     bool IsChildOf(const Transform& other) const; // true for itself too
 
-    // Set whenever this transform or an ancestor moves; whoever mirrors poses (physics) clears it.
-    bool hasChanged = true;
+    // Whether this transform or an ancestor moved, or it was re-parented, since its flag was last cleared
+    // (a new transform has changed); whoever mirrors poses (physics) clears it.
+    bool HasChanged() const;
+    void ClearChanged();
+
+    ~Transform() override;
 
 private:
     friend class Runtime;
+    friend class TransformChanges;
+    // A move costs the same whatever hangs below: the flags of the subtree are read through the ancestors'
+    // stamps, and only watches are told, found through the counts of watches below.
     void MarkChanged();
+    void ListWatches();
     void DetachFromParent();
+    // Adds to the count of watches below every ancestor.
+    void CountWatchesAbove(int64_t delta);
+    // Watches on this transform and below it.
+    int64_t WatchWeight() const;
+    static uint64_t NextChangeStamp();
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t movedAt_ = NextChangeStamp(); // when it last moved or was re-parented itself
+    uint64_t clearedAt_ = 0;               // when its flag was last cleared
+    TransformWatch* watches_ = nullptr;    // on this transform
+    uint32_t watchedBelow_ = 0;            // watches on its descendants
 };
 
 // Rotation helpers in the same conventions.

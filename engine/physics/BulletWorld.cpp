@@ -88,6 +88,7 @@ BulletWorld::~BulletWorld() {
     // Out of the world first, then the objects, then their shapes, then the world itself. Parked proxies went
     // with their colliders, which the runtime frees before its systems.
     for (PhysicsProxy* proxy : proxies_) {
+        TransformChanges::Forget(*proxy);
         RemoveFromWorld(*proxy);
         FreeProxy(*proxy);
     }
@@ -122,18 +123,21 @@ PhysicsProxy& BulletWorld::Renew(PhysicsProxy& parked) {
 void BulletWorld::List(PhysicsProxy& proxy) {
     proxy.index = proxies_.size();
     proxies_.push_back(&proxy);
-    transforms_.push_back(proxy.transform);
+    moves_.Watch(proxy, *proxy.transform);
 }
 
-void BulletWorld::Unlist(PhysicsProxy& proxy) {
+void BulletWorld::Unlist(PhysicsProxy& proxy, bool rebind) {
+    if (rebind) {
+        TransformChanges::Unwatch(proxy);
+    } else {
+        TransformChanges::Forget(proxy);
+    }
     const size_t index = proxy.index;
     if (index + 1 != proxies_.size()) {
         proxies_[index] = proxies_.back();
-        transforms_[index] = transforms_.back();
         proxies_[index]->index = index;
     }
     proxies_.pop_back();
-    transforms_.pop_back();
 }
 
 PhysicsProxy& BulletWorld::CreateProxy(Collider* collider, RigidBody* body, Transform& transform) {
@@ -210,9 +214,9 @@ void BulletWorld::ReleaseShape(PhysicsProxy& proxy) {
     proxy.data = ShapeData{};
 }
 
-void BulletWorld::DestroyProxy(PhysicsProxy& proxy) {
+void BulletWorld::DestroyProxy(PhysicsProxy& proxy, bool rebind) {
     RemoveFromWorld(proxy);
-    Unlist(proxy);
+    Unlist(proxy, rebind);
     FreeProxy(proxy);
 }
 
@@ -226,7 +230,7 @@ void BulletWorld::AddCollider(Collider& collider) {
     RigidBody* body = collider.GetObject().GetComponent<RigidBody>();
     if (body != nullptr && body->proxy_ != nullptr && body->proxy_->collider == nullptr && !proxy.selfMoved &&
         proxy.shape.kind != ColliderShape::Kind::Mesh) {
-        DestroyProxy(*body->proxy_);
+        DestroyProxy(*body->proxy_, true);
         proxy.body = body;
         body->proxy_ = &proxy;
     }
@@ -247,11 +251,11 @@ void BulletWorld::RemoveCollider(Collider& collider, bool rebind) {
     if (rebind) {
         // Switched off: kept aside for when it is switched on again.
         RemoveFromWorld(*proxy);
-        Unlist(*proxy);
+        Unlist(*proxy, true);
         proxy->body = nullptr;
         collider.parked_ = proxy;
     } else {
-        DestroyProxy(*proxy);
+        DestroyProxy(*proxy, false);
     }
     dispatcher_->ForgetPairs(colliderId);
     collider.proxy_ = nullptr;
@@ -289,7 +293,7 @@ void BulletWorld::AttachBody(RigidBody& body) {
     AddToWorld(standIn);
 }
 
-void BulletWorld::RemoveBody(RigidBody& body) {
+void BulletWorld::RemoveBody(RigidBody& body, bool rebind) {
     // The collider left behind stays where it is, as a collider that nothing moves.
     PhysicsProxy* proxy = body.proxy_;
     if (proxy == nullptr) {
@@ -297,7 +301,7 @@ void BulletWorld::RemoveBody(RigidBody& body) {
     }
     body.proxy_ = nullptr;
     if (proxy->collider == nullptr) {
-        DestroyProxy(*proxy);
+        DestroyProxy(*proxy, rebind);
         return;
     }
     RemoveFromWorld(*proxy);
@@ -486,16 +490,12 @@ void BulletWorld::MoveInGrid(PhysicsProxy& proxy) {
 }
 
 void BulletWorld::SyncTransforms() {
-    // Two colliders of one object share its transform, so the flags are cleared only once every proxy has
-    // looked at them.
-    changed_.clear();
-    for (size_t i = 0; i < transforms_.size(); ++i) {
-        if (transforms_[i]->hasChanged) {
-            changed_.push_back(proxies_[i]);
-        }
-    }
-    for (PhysicsProxy* changed : changed_) {
-        PhysicsProxy& proxy = *changed;
+    // Only the proxies whose objects moved (themselves, through an ancestor or by a new parent) since the
+    // last sync. Two colliders of one object share its transform, so the flags are cleared only once every
+    // proxy has looked at them.
+    moves_.Take(changed_);
+    for (TransformWatch* changed : changed_) {
+        PhysicsProxy& proxy = static_cast<PhysicsProxy&>(*changed);
         const Transform& transform = *proxy.transform;
         if (IsDynamic(proxy) && transform.GetPosition() == proxy.writtenPosition &&
             transform.GetRotation() == proxy.writtenRotation) {
@@ -511,8 +511,8 @@ void BulletWorld::SyncTransforms() {
         }
         PlaceAtTransform(proxy);
     }
-    for (PhysicsProxy* proxy : changed_) {
-        proxy->transform->hasChanged = false;
+    for (TransformWatch* changed : changed_) {
+        changed->Watched()->ClearChanged();
     }
 }
 

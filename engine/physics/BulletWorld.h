@@ -2,6 +2,7 @@
 // The Bullet side of the physics system, internal to the physics module: one simulation object per collider
 // in the world (and one per body that has no collider), the step with its pose exchange and the trigger
 // pairs; its queries answer from the same world.
+#include "engine/core/TransformChanges.h"
 #include "engine/physics/BulletQueries.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -34,7 +35,7 @@ public:
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider, bool rebind);
     void AddBody(RigidBody& body);
-    void RemoveBody(RigidBody& body);
+    void RemoveBody(RigidBody& body, bool rebind);
     // After a collider's size or a body's setting changed.
     void RebuildShape(Collider& collider);
     void Reconfigure(PhysicsProxy& proxy);
@@ -62,11 +63,12 @@ private:
     void FreeProxy(PhysicsProxy& proxy);
     // A parked proxy made like new, keeping the shape it built.
     PhysicsProxy& Renew(PhysicsProxy& parked);
-    // In and out of the list of proxies in the world.
+    // In and out of the list of proxies in the world, and so of the transforms the sync watches. With rebind
+    // false the object is being freed, and nothing past its own transform is touched.
     void List(PhysicsProxy& proxy);
-    void Unlist(PhysicsProxy& proxy);
+    void Unlist(PhysicsProxy& proxy, bool rebind);
     PhysicsProxy& CreateProxy(Collider* collider, RigidBody* body, Transform& transform);
-    void DestroyProxy(PhysicsProxy& proxy);
+    void DestroyProxy(PhysicsProxy& proxy, bool rebind);
     void BuildShape(PhysicsProxy& proxy, const ColliderShape& shape, const glm::vec3& scale);
     void ReleaseShape(PhysicsProxy& proxy);
     void AttachBody(RigidBody& body);
@@ -90,11 +92,11 @@ private:
     ShapeLibrary shapes_;
     SlotPool<btRigidBody> bodies_;
     SlotPool<PhysicsProxy> proxySlots_;
-    std::vector<PhysicsProxy*> proxies_; // in the world
-    std::vector<Transform*> transforms_; // each listed proxy's, in the same order, for the sync's scan
-    std::vector<PhysicsProxy*> moving_;  // in the world and simulated by a dynamic body
-    std::vector<PhysicsProxy*> pushed_;  // moving, with forces for the next step
-    std::vector<PhysicsProxy*> changed_; // a sync's proxies whose objects moved
+    std::vector<PhysicsProxy*> proxies_;   // in the world
+    std::vector<PhysicsProxy*> moving_;    // in the world and simulated by a dynamic body
+    std::vector<PhysicsProxy*> pushed_;    // moving, with forces for the next step
+    TransformChanges moves_;               // the listed proxies whose objects moved since the last sync
+    std::vector<TransformWatch*> changed_; // a sync's share of them
     RayGrid rayGrid_;
     BulletQueries queries_; // after the world and the grid it reads
 };

@@ -2,6 +2,7 @@
 // What the physics world keeps for each collider in it (and for each body that has none): the simulation
 // object, the shape it was built from and where the ray grid lists it. Internal to the physics module; the
 // world keeps proxies in slots that it reuses, and a switched-off collider keeps its own for when it is back.
+#include "engine/core/TransformChanges.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/RayGrid.h"
 #include "engine/physics/RigidBody.h"
@@ -30,7 +31,8 @@ struct ShapeData {
     std::unique_ptr<btCollisionShape> meshShape;
 };
 
-struct PhysicsProxy {
+// Its watch on the transform lists it for the next sync when its object moves.
+struct PhysicsProxy : TransformWatch {
     Collider* collider = nullptr; // null: the stand-in of a body whose object has no collider it can use
     RigidBody* body = nullptr;    // the body that simulates this proxy
     Transform* transform = nullptr;

@@ -27,8 +27,9 @@ glm::vec3 CheckedVector(const char* what, const glm::vec3& v) {
 } // namespace
 
 RigidBody::~RigidBody() {
+    // Freed at shutdown without a disable step: leave the world without touching the object.
     if (system_ != nullptr) {
-        system_->World().RemoveBody(*this);
+        system_->World().RemoveBody(*this, false);
     }
 }
 
@@ -121,7 +122,7 @@ void RigidBody::OnEnable() {
 
 void RigidBody::OnDisable() {
     if (system_ != nullptr) {
-        system_->World().RemoveBody(*this);
+        system_->World().RemoveBody(*this, true);
     }
 }
 

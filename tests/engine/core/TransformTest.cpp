@@ -74,9 +74,9 @@ TEST(TransformTest, APoseWrittenInOneGoEqualsPositionThenRotationAndMarksTheSubt
         engine::Transform& grandchild =
             runtime.CreateObject("Grandchild", &runtime.CreateObject("Child", &oneWrite).GetTransform())
                 .GetTransform();
-        oneWrite.hasChanged = false;
-        grandchild.hasChanged = false;
-        grandchild.GetParent()->hasChanged = false;
+        oneWrite.ClearChanged();
+        grandchild.ClearChanged();
+        grandchild.GetParent()->ClearChanged();
 
         oneWrite.SetPositionAndRotation(position, rotation);
 
@@ -86,9 +86,9 @@ TEST(TransformTest, APoseWrittenInOneGoEqualsPositionThenRotationAndMarksTheSubt
         const glm::quat r2 = oneWrite.GetLocalRotation();
         EXPECT_EQ(std::memcmp(&p1, &p2, sizeof p1), 0) << (under == nullptr ? "at a root" : "under a parent");
         EXPECT_EQ(std::memcmp(&r1, &r2, sizeof r1), 0) << (under == nullptr ? "at a root" : "under a parent");
-        EXPECT_TRUE(oneWrite.hasChanged);
-        EXPECT_TRUE(grandchild.GetParent()->hasChanged);
-        EXPECT_TRUE(grandchild.hasChanged);
+        EXPECT_TRUE(oneWrite.HasChanged());
+        EXPECT_TRUE(grandchild.GetParent()->HasChanged());
+        EXPECT_TRUE(grandchild.HasChanged());
     }
 }
 

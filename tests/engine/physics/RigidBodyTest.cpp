@@ -106,8 +106,8 @@ TEST_F(Bodies, ABodyAtRestLeavesItsObjectUntouchedWhileAMovingOneWritesItsPose) 
     PhysicsSystem& physics = runtime.GetSystem<PhysicsSystem>();
     physics.SyncTransforms(); // clears the flags of what the last step wrote
     physics.Step(runtime.FixedDeltaTime());
-    EXPECT_FALSE(resting.GetTransform().hasChanged);
-    EXPECT_TRUE(moving.GetTransform().hasChanged);
+    EXPECT_FALSE(resting.GetTransform().HasChanged());
+    EXPECT_TRUE(moving.GetTransform().HasChanged());
     EXPECT_EQ(resting.GetTransform().GetPosition(), glm::vec3(0, 0, 0));
 }
 
