@@ -1,6 +1,9 @@
 #pragma once
 // A service module's hook into the frame loop (physics, navigation, animation, input, drawing). The core
 // knows systems only through this interface; each module adds its own to the runtime on first use.
+#include <cstdint>
+#include <type_traits>
+
 namespace engine {
 
 class Scene;
@@ -41,5 +44,45 @@ public:
     // A new scene's objects exist; their creation and enable steps have not run yet.
     virtual void OnSceneBuilt(Scene& scene) { (void)scene; }
 };
+
+// The hooks of a system, as the runtime tells at compile time which of them a system type overrides: a hook
+// kept from the base does nothing, so the frame does not call it.
+enum class SystemHook : uint8_t { Input, Simulate, AfterSimulate, AfterUpdate, Draw, SceneBuilt };
+
+using SystemHookMask = uint8_t;
+inline constexpr SystemHookMask kEverySystemHook = 0b111111;
+
+constexpr SystemHookMask HookBit(SystemHook hook) {
+    return static_cast<SystemHookMask>(1u << static_cast<unsigned>(hook));
+}
+
+// A hook that cannot be named from here (a private override) counts as overridden.
+template <typename T>
+constexpr SystemHookMask SystemHooksOf() {
+    static_assert(std::is_base_of_v<EngineSystem, T>);
+    using Base = EngineSystem;
+    SystemHookMask hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnInput), void (Base::*)()>; }) {
+        hooks |= HookBit(SystemHook::Input);
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnSimulate), void (Base::*)(float)>; }) {
+        hooks |= HookBit(SystemHook::Simulate);
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnAfterSimulate), void (Base::*)()>; }) {
+        hooks |= HookBit(SystemHook::AfterSimulate);
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnAfterUpdate), void (Base::*)()>; }) {
+        hooks |= HookBit(SystemHook::AfterUpdate);
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnDraw), void (Base::*)()>; }) {
+        hooks |= HookBit(SystemHook::Draw);
+    }
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnSceneBuilt), void (Base::*)(Scene&)>;
+                  }) {
+        hooks |= HookBit(SystemHook::SceneBuilt);
+    }
+    return hooks;
+}
 
 } // namespace engine

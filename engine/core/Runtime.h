@@ -37,6 +37,16 @@ struct SceneEntry {
 
 using SceneLoadedHandler = std::function<void(Scene&, LoadSceneMode)>;
 
+// The clocks of one runtime, as its steps read them.
+struct FrameClock {
+    int64_t frame = 0;
+    int64_t gameTimeNs = 0;
+    int64_t realTimeNs = 0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+};
+
 class Runtime {
 public:
     explicit Runtime(RuntimeSettings settings = {});
@@ -52,6 +62,15 @@ public:
         return *current_;
     }
     static bool HasCurrent() { return current_ != nullptr; }
+    // The running runtime's clocks, copied to one fixed place whenever they change (each frame's start, a new
+    // time scale, another runtime starting or stopping), so that a step reads the frame's time in one load
+    // instead of through the runtime.
+    static const FrameClock& CurrentClock() {
+        if (current_ == nullptr) {
+            ThrowNoRuntime();
+        }
+        return currentClock_;
+    }
     const RuntimeSettings& Settings() const { return settings_; }
 
     // ---- frames
@@ -116,13 +135,14 @@ public:
     void RemoveSceneLoadedHandler(int id);
 
     // ---- time
-    float DeltaTime() const { return deltaTime_; }
-    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
-    float TimeScale() const { return timeScale_; }
+    float DeltaTime() const { return clock_.deltaTime; }
+    float UnscaledDeltaTime() const { return clock_.unscaledDeltaTime; }
+    float TimeScale() const { return clock_.timeScale; }
     void SetTimeScale(float scale); // [Limit: finite, >= 0]; ArgumentError otherwise
-    double GameTime() const { return static_cast<double>(gameTimeNs_) * 1e-9; }
-    double RealTime() const { return static_cast<double>(realTimeNs_) * 1e-9; }
-    int64_t FrameCount() const { return frame_; }
+    double GameTime() const { return NanosToSeconds(clock_.gameTimeNs); }
+    double RealTime() const { return NanosToSeconds(clock_.realTimeNs); }
+    int64_t FrameCount() const { return clock_.frame; }
+    static double NanosToSeconds(int64_t nanos) { return static_cast<double>(nanos) * 1e-9; }
     float FixedDeltaTime() const { return settings_.fixedDeltaTime; }
     bool InFixedStep() const { return inFixedStep_; }
 
@@ -142,7 +162,7 @@ public:
         if (T* found = FindSystem<T>()) {
             return *found;
         }
-        return static_cast<T&>(AddSystem(std::make_unique<T>(*this)));
+        return static_cast<T&>(AddSystem(std::make_unique<T>(*this), SystemHooksOf<T>()));
     }
     template <typename T>
     T* FindSystem() const {
@@ -153,6 +173,7 @@ public:
         }
         return nullptr;
     }
+    // A system added this way is called in every phase (its type is not known here): correct, only slower.
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
 
 private:
@@ -188,9 +209,10 @@ private:
     void RefreshRuns(Component& component);
     void RefreshRuns(SceneObject& object);
     void MarkDead(Component& component);
-    // A hook of every system in turn, each guarded on its own.
-    template <typename Hook>
-    void EachSystem(Hook hook);
+    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system, SystemHookMask hooks);
+    // The hook of every system that overrides it, in turn, each guarded on its own.
+    template <typename Call>
+    void EachSystem(SystemHook hook, Call call);
     void SystemsSeeScene(Scene& scene);
     void SetRoot(SceneObject& object, Scene* scene);
 
@@ -224,34 +246,35 @@ private:
     struct SystemEntry {
         std::unique_ptr<EngineSystem> system;
         SystemOrder order;
+        SystemHookMask hooks;
         uint64_t pass = 0; // the last pass of EachSystem that called it
     };
     std::vector<SystemEntry> systems_; // in declared order
+    SystemHookMask hooksInUse_ = 0;    // every hook some system overrides
     uint64_t systemPass_ = 0;
 
-    int64_t frame_ = 0;
-    int64_t gameTimeNs_ = 0;
-    int64_t realTimeNs_ = 0;
-    float deltaTime_ = 0.0f;
-    float unscaledDeltaTime_ = 0.0f;
-    float timeScale_ = 1.0f;
+    // Copies the clocks to where the steps read them, when this is the running runtime.
+    void PublishClock() const;
+
+    FrameClock clock_;
     double fixedAccumulator_ = 0.0;
     bool inFixedStep_ = false;
     int targetFrameRate_ = -1;
     std::string dataDirectory_;
     Runtime* previous_;
     inline static Runtime* current_ = nullptr;
+    inline static FrameClock currentClock_;
 };
 
 // Static access to the running runtime's clocks, as game code reads them.
 struct Time {
-    static float DeltaTime() { return Runtime::Current().DeltaTime(); }
-    static float UnscaledDeltaTime() { return Runtime::Current().UnscaledDeltaTime(); }
-    static float TimeScale() { return Runtime::Current().TimeScale(); }
+    static float DeltaTime() { return Runtime::CurrentClock().deltaTime; }
+    static float UnscaledDeltaTime() { return Runtime::CurrentClock().unscaledDeltaTime; }
+    static float TimeScale() { return Runtime::CurrentClock().timeScale; }
     static void SetTimeScale(float scale) { Runtime::Current().SetTimeScale(scale); }
-    static double GameTime() { return Runtime::Current().GameTime(); }
-    static double RealTime() { return Runtime::Current().RealTime(); }
-    static int64_t FrameCount() { return Runtime::Current().FrameCount(); }
+    static double GameTime() { return Runtime::NanosToSeconds(Runtime::CurrentClock().gameTimeNs); }
+    static double RealTime() { return Runtime::NanosToSeconds(Runtime::CurrentClock().realTimeNs); }
+    static int64_t FrameCount() { return Runtime::CurrentClock().frame; }
 };
 
 // The one shared generator of the running runtime.

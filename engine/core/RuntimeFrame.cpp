@@ -28,9 +28,9 @@ void Runtime::StepFrames(int count) {
 }
 
 void Runtime::StepSeconds(double gameSeconds) {
-    const int64_t target = gameTimeNs_ + ToNanos(gameSeconds);
-    while (gameTimeNs_ < target) {
-        if (timeScale_ <= 0.0f) {
+    const int64_t target = clock_.gameTimeNs + ToNanos(gameSeconds);
+    while (clock_.gameTimeNs < target) {
+        if (clock_.timeScale <= 0.0f) {
             throw InvalidOperationError("game time does not advance while the time scale is 0");
         }
         StepFrame();
@@ -41,59 +41,86 @@ void Runtime::SetTimeScale(float scale) {
     if (!(scale >= 0.0f) || std::isinf(scale)) {
         throw ArgumentError("the time scale must be finite and not negative");
     }
-    timeScale_ = scale;
+    clock_.timeScale = scale;
+    PublishClock();
 }
 
-template <typename Hook>
-void Runtime::EachSystem(Hook hook) {
+void Runtime::PublishClock() const {
+    if (current_ == this) {
+        currentClock_ = clock_;
+    }
+}
+
+template <typename Call>
+void Runtime::EachSystem(SystemHook hook, Call call) {
+    const SystemHookMask bit = HookBit(hook);
+    if ((hooksInUse_ & bit) == 0) {
+        return;
+    }
     // A hook may add a system, which takes part in this same pass: it lands at its declared place, so the
     // walk starts over and skips the systems this pass has already called.
     const uint64_t pass = ++systemPass_;
     size_t i = 0;
     while (i < systems_.size()) {
-        if (systems_[i].pass == pass) {
+        if (systems_[i].pass == pass || (systems_[i].hooks & bit) == 0) {
             ++i;
             continue;
         }
         systems_[i].pass = pass;
         EngineSystem& system = *systems_[i].system;
         const size_t count = systems_.size();
-        CallGuarded([&] { hook(system); });
+        CallGuarded([&] { call(system); });
         i = systems_.size() == count ? i + 1 : 0;
     }
 }
 
 void Runtime::RunFrame(double unscaledSeconds) {
-    ++frame_;
-    unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
-    realTimeNs_ += ToNanos(unscaledSeconds);
+    ++clock_.frame;
+    clock_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
+    clock_.realTimeNs += ToNanos(unscaledSeconds);
     const double scaled =
-        std::min(unscaledSeconds, static_cast<double>(settings_.maximumDeltaTime)) * timeScale_;
-    deltaTime_ = static_cast<float>(scaled);
-    gameTimeNs_ += ToNanos(scaled);
-    scheduler_.BeginFrame(frame_, gameTimeNs_, realTimeNs_);
+        std::min(unscaledSeconds, static_cast<double>(settings_.maximumDeltaTime)) * clock_.timeScale;
+    clock_.deltaTime = static_cast<float>(scaled);
+    clock_.gameTimeNs += ToNanos(scaled);
+    PublishClock();
+    scheduler_.BeginFrame(clock_.frame, clock_.gameTimeNs, clock_.realTimeNs);
 
-    EachSystem([](EngineSystem& s) { s.OnInput(); });
+    EachSystem(SystemHook::Input, [](EngineSystem& s) { s.OnInput(); });
     fixedAccumulator_ += scaled;
     RunFixedSteps();
     RunStarts();
     RunStep<&Component::Update>(FrameStep::Update);
     scheduler_.RunDue();
-    EachSystem([](EngineSystem& s) { s.OnAfterUpdate(); });
+    EachSystem(SystemHook::AfterUpdate, [](EngineSystem& s) { s.OnAfterUpdate(); });
     RunStep<&Component::LateUpdate>(FrameStep::LateUpdate);
-    EachSystem([](EngineSystem& s) { s.OnDraw(); });
+    EachSystem(SystemHook::Draw, [](EngineSystem& s) { s.OnDraw(); });
     EndOfFrame();
 }
 
 template <void (Component::*Call)()>
 void Runtime::RunStep(FrameStep step) {
-    // By index and size each time: a step may add components (appended, not started, so not running).
+    // The walk holds the list's bounds for as long as the list stands still, as a plain loop would. A step
+    // may add components (appended, not started, so not running), which can move the list, or load a scene
+    // at once, which compacts it: after such a call the walk takes the bounds again and goes on from the
+    // next index.
     const std::vector<StepLists::Entry>& list = steps_.List(step);
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].Runs()) {
-            Component& component = *list[i].GetComponent();
-            CallGuarded([&] { (component.*Call)(); });
+    size_t next = 0;
+    while (next < list.size()) {
+        const uint32_t revision = steps_.Revision();
+        const StepLists::Entry* const first = list.data();
+        const StepLists::Entry* const end = first + list.size();
+        const StepLists::Entry* entry = first + next;
+        for (; entry != end; ++entry) {
+            if (entry->Runs()) {
+                Component& component = entry->Running();
+                CallGuarded([&] { (component.*Call)(); });
+                if (steps_.Revision() != revision) {
+                    ++entry;
+                    break;
+                }
+            }
         }
+        next = static_cast<size_t>(entry - first);
     }
 }
 
@@ -108,8 +135,8 @@ void Runtime::RunFixedSteps() {
         inFixedStep_ = true;
         RunStep<&Component::FixedUpdate>(FrameStep::FixedUpdate);
         const float fixedDeltaTime = settings_.fixedDeltaTime;
-        EachSystem([fixedDeltaTime](EngineSystem& s) { s.OnSimulate(fixedDeltaTime); });
-        EachSystem([](EngineSystem& s) { s.OnAfterSimulate(); });
+        EachSystem(SystemHook::Simulate, [fixedDeltaTime](EngineSystem& s) { s.OnSimulate(fixedDeltaTime); });
+        EachSystem(SystemHook::AfterSimulate, [](EngineSystem& s) { s.OnAfterSimulate(); });
         inFixedStep_ = false;
     }
     if (steps == kMaxStepsPerFrame) {
@@ -144,16 +171,21 @@ void Runtime::EndOfFrame() {
 // ---------------------------------------------------------------- systems
 
 EngineSystem& Runtime::AddSystem(std::unique_ptr<EngineSystem> system) {
+    return AddSystem(std::move(system), kEverySystemHook);
+}
+
+EngineSystem& Runtime::AddSystem(std::unique_ptr<EngineSystem> system, SystemHookMask hooks) {
     const SystemOrder order = system->Order();
+    hooksInUse_ |= hooks;
     // After every system of the same place, so that those keep the order they were added in.
     const auto place =
         std::upper_bound(systems_.begin(), systems_.end(), order,
                          [](SystemOrder o, const SystemEntry& entry) { return o < entry.order; });
-    return *systems_.insert(place, SystemEntry{std::move(system), order})->system;
+    return *systems_.insert(place, SystemEntry{std::move(system), order, hooks})->system;
 }
 
 void Runtime::SystemsSeeScene(Scene& scene) {
-    EachSystem([&scene](EngineSystem& s) { s.OnSceneBuilt(scene); });
+    EachSystem(SystemHook::SceneBuilt, [&scene](EngineSystem& s) { s.OnSceneBuilt(scene); });
 }
 
 } // namespace engine

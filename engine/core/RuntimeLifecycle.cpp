@@ -22,6 +22,7 @@ Task<> DestroyLater(Handle<SceneObject> target, int64_t milliseconds) {
 Runtime::Runtime(RuntimeSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed), previous_(current_) {
     current_ = this;
+    PublishClock();
     dataDirectory_ = ResolveDataDirectory(settings_.dataDirectory);
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
     activeScene_ = scenes_.back().get();
@@ -40,6 +41,7 @@ Runtime::~Runtime() {
     objects_.clear();
     systems_.clear();
     current_ = previous_;
+    currentClock_ = current_ != nullptr ? current_->clock_ : FrameClock{};
 }
 
 void Runtime::ThrowNoRuntime() {
@@ -86,6 +88,9 @@ void Runtime::Destroy(SceneObject& object, float delaySeconds) {
 }
 
 void Runtime::DestroyPending() {
+    if (destroyObjects_.empty() && destroyComponents_.empty()) {
+        return; // most frames destroy nothing
+    }
     // Destruction steps may destroy more; keep going until nothing is left.
     auto tree = objectScratch_.Borrow();
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {

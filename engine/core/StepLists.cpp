@@ -18,6 +18,7 @@ void ForEachStep(FrameStepMask steps, Visit visit) {
 } // namespace
 
 void StepLists::Add(Component& component) {
+    ++revision_;
     ForEachStep(component.steps_, [&](size_t step) {
         component.stepSlots_[step] = static_cast<uint32_t>(lists_[step].size());
         lists_[step].emplace_back(&component, false);
@@ -60,6 +61,7 @@ void StepLists::Compact(FrameStep step) {
     }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
     removed_[index] = 0;
+    ++revision_;
 }
 
 void StepLists::Clear() {
@@ -67,6 +69,7 @@ void StepLists::Clear() {
         lists_[step].clear();
         removed_[step] = 0;
     }
+    ++revision_;
 }
 
 } // namespace engine

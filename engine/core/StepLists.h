@@ -14,19 +14,23 @@ class Component;
 
 class StepLists {
 public:
-    // One word: the component, with the loop's flag in the low bit that its alignment leaves free, so a
-    // list of 100,000 takes half the memory that the loop streams through.
+    // One word: the component, with a flag in the low bit that its alignment leaves free, so a list of
+    // 100,000 takes half the memory that the loop streams through. The bit is set while the component does
+    // not run, so that the word of a running one is its address as it stands and the loop calls through it
+    // with no masking; a removed entry (no component) is a paused one.
     class Entry {
     public:
         Entry(Component* component, bool runs)
-            : bits_(reinterpret_cast<uintptr_t>(component) | static_cast<uintptr_t>(runs)) {}
+            : bits_(reinterpret_cast<uintptr_t>(component) | static_cast<uintptr_t>(!runs)) {}
         // Null once the component is destroyed; the entry goes at the next compaction.
-        Component* GetComponent() const { return reinterpret_cast<Component*>(bits_ & ~kRunsBit); }
-        bool Runs() const { return (bits_ & kRunsBit) != 0; }
-        void SetRuns(bool runs) { bits_ = (bits_ & ~kRunsBit) | static_cast<uintptr_t>(runs); }
+        Component* GetComponent() const { return reinterpret_cast<Component*>(bits_ & ~kPausedBit); }
+        bool Runs() const { return (bits_ & kPausedBit) == 0; }
+        // The component of an entry that runs, read with no masking.
+        Component& Running() const { return *reinterpret_cast<Component*>(bits_); }
+        void SetRuns(bool runs) { bits_ = (bits_ & ~kPausedBit) | static_cast<uintptr_t>(!runs); }
 
     private:
-        static constexpr uintptr_t kRunsBit = 1;
+        static constexpr uintptr_t kPausedBit = 1;
         uintptr_t bits_;
     };
 
@@ -41,12 +45,16 @@ public:
     void Clear();
 
     const std::vector<Entry>& List(FrameStep step) const { return lists_[static_cast<size_t>(step)]; }
+    // Changes whenever an entry is added or a list compacts, that is whenever a list may have moved or its
+    // entries shifted; switching an entry on or off in place leaves it as it is.
+    uint32_t Revision() const { return revision_; }
 
 private:
     void Compact(FrameStep step);
 
     std::array<std::vector<Entry>, kFrameStepCount> lists_;
     std::array<size_t, kFrameStepCount> removed_ = {};
+    uint32_t revision_ = 0;
 };
 
 } // namespace engine

@@ -69,15 +69,15 @@ glm::vec2 Canvas::ScreenSizeInUnits() const {
     return glm::vec2(GetObject().GetRuntime().GetSystem<Screen>().Size()) / ScaleFactor();
 }
 
+// Stops at the first canvas with none above it, so that an element of a monster's health bar never looks
+// through the monster's own components.
 void Canvas::ElementChanged(const Transform& element) {
-    Canvas* root = nullptr;
     for (const Transform* node = &element; node != nullptr; node = node->GetParent()) {
-        if (Canvas* canvas = node->GetObject().GetComponent<Canvas>()) {
-            root = canvas;
+        if (Canvas* canvas = node->GetObject().GetComponent<Canvas>();
+            canvas != nullptr && canvas->IsRootCanvas()) {
+            canvas->layoutChanged_ = true;
+            return;
         }
-    }
-    if (root != nullptr) {
-        root->layoutChanged_ = true;
     }
 }
 

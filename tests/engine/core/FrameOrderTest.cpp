@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +188,36 @@ TEST(FrameOrderTest, ASystemAddedByAHookTakesPartInThatPassOnce) {
                  [](const auto& h) { return h.first == "Draw"; });
     EXPECT_EQ(seen.front(), (std::pair<std::string, SystemOrder>{"Draw", SystemOrder::Input}))
         << "from the next pass on, at its declared place";
+}
+
+// Overrides its hook privately, where the runtime cannot name it.
+class PrivateHookSystem : public engine::EngineSystem {
+public:
+    explicit PrivateHookSystem(engine::Runtime&) {}
+    SystemOrder Order() const override { return SystemOrder::Game; }
+
+private:
+    void OnAfterUpdate() override { g_order.push_back("PrivateAfterUpdate"); }
+};
+
+TEST(FrameOrderTest, ASystemIsCalledForTheHooksItsTypeOverrides) {
+    using engine::HookBit;
+    using engine::SystemHook;
+    static_assert(engine::SystemHooksOf<ProbeSystem>() ==
+                  (HookBit(SystemHook::Input) | HookBit(SystemHook::Simulate) |
+                   HookBit(SystemHook::AfterSimulate) | HookBit(SystemHook::AfterUpdate) |
+                   HookBit(SystemHook::Draw)));
+    static_assert(engine::SystemHooksOf<AddingSystem>() == HookBit(SystemHook::Draw));
+    static_assert(engine::SystemHooksOf<PrivateHookSystem>() == HookBit(SystemHook::AfterUpdate),
+                  "a hook the runtime cannot name from outside is taken as overridden");
+
+    engine::Runtime runtime;
+    runtime.GetSystem<PrivateHookSystem>();
+    runtime.AddSystem(std::make_unique<ProbeSystem>(runtime)); // its type unknown: called in every phase
+    g_order.clear();
+    runtime.StepFrame();
+    EXPECT_EQ(g_order, (std::vector<std::string>{"Input", "PrivateAfterUpdate", "AfterUpdate", "Draw"}))
+        << "no fixed step in the first frame";
 }
 
 // The engine's own systems and the places the architecture page lists for them.

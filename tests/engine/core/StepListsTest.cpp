@@ -128,6 +128,66 @@ TEST_F(StepListsTest, DestroyingMostComponentsLeavesTheRestSteppingAndSwitchable
     EXPECT_EQ(Frame(), (std::vector<std::string>{"5", "7", "8"}));
 }
 
+// Adds many components from inside its own per-frame step, enough to move the step's list.
+struct Spawner : engine::Component {
+    int count = 0;
+    void Update() override {
+        g_calls.push_back("Spawner");
+        for (; count > 0; --count) {
+            GetObject().AddComponent<Updater>("spawned");
+        }
+    }
+};
+
+TEST_F(StepListsTest, AStepThatAddsComponentsLeavesTheRestOfThatStepWhole) {
+    SceneObject& object = runtime.CreateObject("Object");
+    object.AddComponent<Updater>("first");
+    Spawner& spawner = object.AddComponent<Spawner>();
+    object.AddComponent<Updater>("last");
+    runtime.StepFrame();
+
+    spawner.count = 64;
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"first", "Spawner", "last"}))
+        << "every later component once, the new ones not before they start";
+    std::vector<std::string> expected = {"first", "Spawner", "last"};
+    expected.insert(expected.end(), 64, "spawned");
+    EXPECT_EQ(Frame(), expected);
+}
+
+// Once armed, loads an empty scene at once from inside its own step, which destroys and frees every
+// component of the scene before it (later in the list than this one) and compacts the list.
+struct Loader : engine::Component {
+    bool armed = false;
+    void Update() override {
+        g_calls.push_back("Loader");
+        if (armed) {
+            armed = false;
+            GetObject().GetRuntime().LoadSceneNow(1);
+        }
+    }
+};
+
+TEST_F(StepListsTest, AStepThatFreesLaterComponentsNeverReachesThem) {
+    SceneObject& kept = runtime.CreateObject("Kept");
+    runtime.DontDestroyOnLoad(kept);
+    Loader& loader = kept.AddComponent<Loader>();
+    runtime.SetBuildList({{"Level",
+                           [](Runtime& r, engine::Scene&) {
+                               for (int i = 0; i < 6; ++i) {
+                                   r.CreateObject("Old").AddComponent<Updater>("old");
+                               }
+                           }},
+                          {"Empty", [](Runtime&, engine::Scene&) {
+                           }}});
+    runtime.LoadSceneNow(0);
+    kept.AddComponent<Updater>("kept"); // after the old scene's, in the list
+    runtime.StepFrame();
+
+    loader.armed = true;
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Loader", "kept"})) << "once, though it moved up the list";
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Loader", "kept"}));
+}
+
 TEST_F(StepListsTest, AComponentMadeWithoutItsTypeTakesEveryStepItHas) {
     SceneObject& object = runtime.CreateObject("Object");
     object.AddComponent(std::unique_ptr<engine::Component>(new LateUpdater("plain")));
