@@ -80,8 +80,8 @@ void Animator::Bind() {
     ++epoch_;
     bound_ = controller;
     graph_.reset();
-    values_.clear();
-    layers_.clear();
+    values_.Resize(0);
+    layers_.Resize(0);
     reported_.clear();
     curveTargets_.clear();
     if (const AnimatorController* source = controller.Get()) {
@@ -102,10 +102,10 @@ void Animator::Rebind() {
     if (graph_ == nullptr) {
         return;
     }
-    values_ = graph_->initialValues;
-    layers_.resize(graph_->layers.size());
-    for (size_t l = 0; l < layers_.size(); ++l) {
-        layers_[l] = LayerRun{graph_->layers[l].defaultState, 0, 0.0f};
+    values_.Assign(graph_->initialValues.data(), graph_->initialValues.size());
+    layers_.Resize(graph_->layers.size());
+    for (size_t l = 0; l < layers_.Size(); ++l) {
+        layers_[l].state = graph_->layers[l].defaultState;
     }
 }
 
@@ -118,7 +118,7 @@ const AnimatorGraph* Animator::ReadGraph() const {
 }
 
 const AnimatorGraph::Value* Animator::Values() const {
-    return IsBound() ? values_.data() : ReadGraph()->initialValues.data();
+    return IsBound() ? values_.Data() : ReadGraph()->initialValues.data();
 }
 
 void Animator::Awake() {
@@ -261,7 +261,7 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     }
     const AnimatorGraph& graph = *ReadGraph();
     const LayerRun run = IsBound() ? layers_[static_cast<size_t>(layer)]
-                                   : LayerRun{graph.layers[static_cast<size_t>(layer)].defaultState, 0, 0.0f};
+                                   : LayerRun{0, graph.layers[static_cast<size_t>(layer)].defaultState, 0.0f};
     const AnimatorGraph::State& state = graph.states[run.state];
     const float speed = Speed(state);
     AnimatorStateInfo info;
@@ -280,17 +280,18 @@ void Animator::Advance(float seconds) {
     if (graph_ == nullptr) {
         return;
     }
-    // Held for the whole update: a clip event may rebind this animator to another controller.
-    const std::shared_ptr<const AnimatorGraph> graph = graph_;
+    // Only a clip event can rebind this animator and drop the graph; the events hold it while they run, and
+    // nothing here reads it once a rebind has overtaken the update.
+    const AnimatorGraph& graph = *graph_;
     const float delta = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
-    for (size_t l = 0; l < graph->layers.size(); ++l) {
+    for (size_t l = 0; l < graph.layers.size(); ++l) {
         LayerRun& run = layers_[l];
-        const AnimatorGraph::State& state = graph->states[run.state];
+        const AnimatorGraph::State& state = graph.states[run.state];
         const float before = Normalized(run, state);
         if (!AdvanceClock(run, state, delta * Speed(state))) {
             return; // overtaken by a rebind inside a clip event
         }
-        TryTransitions(run, graph->layers[l], before, Normalized(run, state));
+        TryTransitions(run, graph.layers[l], before, Normalized(run, state));
     }
     ApplyCurves();
 }
@@ -340,6 +341,9 @@ bool Animator::AdvanceClock(LayerRun& run, const AnimatorGraph::State& state, fl
 bool Animator::FireEvents(LayerRun& run, const AnimatorGraph::State& state, float from, float to,
                           bool inclusive) {
     const uint64_t epoch = epoch_;
+    // A receiver may rebind this animator to another controller: the graph that the state and its events
+    // belong to is held until the calls are over.
+    std::shared_ptr<const AnimatorGraph> held;
     for (uint32_t i = 0; i < state.eventCount; ++i) {
         const ClipEvent& event = graph_->events[state.firstEvent + i];
         if (event.time < from) {
@@ -347,6 +351,9 @@ bool Animator::FireEvents(LayerRun& run, const AnimatorGraph::State& state, floa
         }
         if (event.time > to || (event.time == to && !inclusive)) {
             break;
+        }
+        if (held == nullptr) {
+            held = graph_;
         }
         run.time = event.time; // what the receiver reads as the state's time
         CallEvent(event, state);
@@ -436,7 +443,7 @@ void Animator::Take(LayerRun& run, const AnimatorGraph::Transition& transition) 
             values_[parameter].i = 0;
         }
     }
-    run = LayerRun{transition.destination, 0, 0.0f};
+    run = LayerRun{0, transition.destination, 0.0f};
 }
 
 void Animator::TryTransitions(LayerRun& run, const AnimatorGraph::Layer& layer, float before, float after) {

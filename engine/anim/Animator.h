@@ -11,6 +11,7 @@
 // respawning monster, stands in its default state again.
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorGraph.h"
+#include "engine/anim/BoundArray.h"
 #include "engine/core/Component.h"
 
 #include <cstdint>
@@ -82,9 +83,9 @@ public:
 private:
     friend class AnimatorSystem;
     struct LayerRun {
-        uint32_t state = 0;
         int64_t passes = 0; // completed passes of a looping state
-        float time = 0.0f;  // seconds into the current pass (looping) or since the state began
+        uint32_t state = 0;
+        float time = 0.0f; // seconds into the current pass (looping) or since the state began
     };
 
     void Bind();
@@ -113,8 +114,10 @@ private:
 
     Handle<AnimatorController> bound_; // the controller the run-time state below belongs to
     std::shared_ptr<const AnimatorGraph> graph_;
-    std::vector<AnimatorGraph::Value> values_;
-    std::vector<LayerRun> layers_;
+    // Inside the animator for the controllers of a crowd (one layer, a few parameters), which it reads
+    // every frame.
+    BoundArray<AnimatorGraph::Value, 4> values_;
+    BoundArray<LayerRun, 1> layers_;
     uint64_t epoch_ = 0; // grows at every rebind, so an update in progress can tell it was overtaken
     AnimatorSystem* system_ = nullptr;
     size_t systemIndex_ = 0;

@@ -466,6 +466,42 @@ TEST_F(AnimatorTest, AReceiverThatSwitchesTheObjectOffEndsTheUpdateCleanly) {
     EXPECT_EQ(runtime.GetSystem<engine::AnimatorSystem>().Count(), 1u);
 }
 
+TEST_F(AnimatorTest, AReceiverThatRebindsTheAnimatorToAnotherControllerEndsTheUpdateSafely) {
+    // The receiver drops the last owner but this animator of the graph being run; the receivers after it
+    // and the rest of the update must not read freed memory (the address sanitizer holds this).
+    struct Rebinder : engine::Component {
+        AnimatorController* next = nullptr;
+        AnimatorController* current = nullptr;
+        void Cast() {
+            Animator& animator = *GetComponent<Animator>();
+            current->Rebuild();
+            animator.controller = next;
+            animator.SetFloat("Speed", 2.0f); // binds the new controller at once
+        }
+        static void Reflect(engine::TypeBuilder<Rebinder>& type) { type.Operation("Cast", &Rebinder::Cast); }
+    };
+    static const bool registered = [] {
+        engine::TypeRegistry::Instance().Register<Rebinder, engine::Component>("TestRebinder",
+                                                                               &Rebinder::Reflect);
+        return true;
+    }();
+    (void)registered;
+    const auto next = MakeController();
+    controller->layers[0].states[1].events = {{0.1f, "Cast", 0.0f, 0, ""}, {0.1f, "Strike", 0.0f, 1, ""}};
+    Animator& animator = Spawn(*controller);
+    Rebinder& rebinder = animator.GetObject().AddComponent<Rebinder>();
+    rebinder.next = next.get();
+    rebinder.current = controller.get();
+    EventReceiver& receiver = animator.GetObject().AddComponent<EventReceiver>();
+    runtime.StepSeconds(0.2);
+    EXPECT_EQ(receiver.casts, 1) << "the receivers of the same event still hear it";
+    EXPECT_TRUE(receiver.amounts.empty()) << "the later events of the rebound update do not fire";
+    EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 2.0f);
+    runtime.StepFrames(2);
+    EXPECT_TRUE(InState(animator, "Run")) << "the new controller runs from its defaults";
+    EXPECT_EQ(Errors(""), 0);
+}
+
 TEST_F(AnimatorTest, BrokenControllersAreRejectedNamingTheField) {
     struct Case {
         const char* expected;
