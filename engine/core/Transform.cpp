@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 // Orders moves and clears of change flags; one main loop, so a plain counter.
 uint64_t changeClock = 0;
+Transform::MirrorHook mirrorHook = nullptr;
 
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kRadToDeg = 57.29577951308232f;
@@ -75,6 +76,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 void Transform::SetLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
     MarkChanged();
+    TellMirror();
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
@@ -110,6 +112,7 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
         localRotation_ = glm::normalize(glm::inverse(parent_->GetRotation()) * rotation);
     }
     MarkChanged();
+    TellMirror();
 }
 
 glm::vec3 Transform::GetEulerAngles() const {
@@ -195,6 +198,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = parent_ == nullptr ? worldScale : SafeDivide(worldScale, parent_->GetLossyScale());
     }
     MarkChanged();
+    TellMirror();
     GetObject().GetRuntime().OnParentChanged(GetObject(), oldParent);
 }
 
@@ -253,6 +257,16 @@ bool Transform::HasChanged() const {
 
 void Transform::ClearChanged() {
     clearedAt_ = changeClock;
+}
+
+void Transform::SetMirrorHook(MirrorHook hook) {
+    mirrorHook = hook;
+}
+
+void Transform::TellMirror() const {
+    if (mirrored_ && mirrorHook != nullptr) {
+        mirrorHook(*this);
+    }
 }
 
 void Transform::MarkChanged() {

@@ -69,6 +69,15 @@ public:
     bool HasChanged() const;
     void ClearChanged();
 
+    // Whether a component keeps its own copy of this transform's local position (an interface element's
+    // anchored position): then a change of the local position or of the parent, made past that component,
+    // calls the mirror hook. Rotation, scale and an ancestor's move stay silent.
+    bool IsMirrored() const { return mirrored_; }
+    void SetMirrored(bool mirrored) { mirrored_ = mirrored; }
+    using MirrorHook = void (*)(const Transform&);
+    // One hook for every runtime: the interface installs it, and it only marks what it finds above.
+    static void SetMirrorHook(MirrorHook hook);
+
     ~Transform() override;
 
 private:
@@ -84,6 +93,7 @@ private:
     // Watches on this transform and below it.
     int64_t WatchWeight() const;
     static uint64_t NextChangeStamp();
+    void TellMirror() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -94,6 +104,7 @@ private:
     uint64_t clearedAt_ = 0;               // when its flag was last cleared
     TransformWatch* watches_ = nullptr;    // on this transform
     uint32_t watchedBelow_ = 0;            // watches on its descendants
+    bool mirrored_ = false;
 };
 
 // Rotation helpers in the same conventions.

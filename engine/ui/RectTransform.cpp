@@ -99,7 +99,11 @@ void RectTransform::Apply(Transform& transform, const UiRect* parentRect) {
     const glm::vec3 local = transform.GetLocalPosition();
     const glm::vec2 wanted = reference + anchoredPosition_;
     if (wanted != glm::vec2(local.x, local.y)) {
+        // The layout's own write is no news to the canvas that made it.
+        const bool mirrored = transform.IsMirrored();
+        transform.SetMirrored(false);
         transform.SetLocalPosition({wanted.x, wanted.y, local.z});
+        transform.SetMirrored(mirrored);
     }
     const Transform* parent = transform.GetParent();
     synced_ = true;
@@ -108,9 +112,15 @@ void RectTransform::Apply(Transform& transform, const UiRect* parentRect) {
     syncedReference_ = reference;
 }
 
-// An element that comes (created, or shown again) takes its place at the next draw step.
+// An element that comes (created, or shown again) takes its place at the next draw step, and so does one
+// whose transform is moved or re-parented past it from now on.
 void RectTransform::OnEnable() {
+    GetTransform().SetMirrored(true);
     Canvas::ElementChanged(GetTransform());
+}
+
+void RectTransform::OnDestroy() {
+    GetTransform().SetMirrored(false);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 size) {

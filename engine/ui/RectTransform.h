@@ -53,9 +53,10 @@ public:
     // Brings the transform's local x and y in line with the anchored position: a transform moved since
     // the last call changes the anchored position, a parent rectangle that changed moves the transform.
     // The getters do it for the element they read; the interface does it for every element of a canvas
-    // in the draw step of a frame in which an element of it came or a rectangle of it was set (through
-    // the setters here, or by the screen), and whenever it lays the canvas out to draw it or to find
-    // what a touch lands on. A transform moved or re-parented by itself is taken in at the next of those.
+    // in the draw step of a frame in which an element of it came, a rectangle of it was set (through the
+    // setters here, or by the screen) or an element's transform was moved or re-parented by itself, and
+    // whenever it lays the canvas out to draw it or to find what a touch lands on. Turning or scaling an
+    // element, or moving what its canvas hangs under, changes no rectangle and costs no walk.
     void Sync();
 
     // The same, for a caller that walks down the tree and already knows the parent's rectangle (null
@@ -65,6 +66,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     glm::vec2 AnchorReference(const UiRect* parentRect) const;

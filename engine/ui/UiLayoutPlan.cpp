@@ -34,6 +34,11 @@ bool UiAncestry::Changed(const Transform& node) {
     for (const Transform* up = node.GetParent(); up != nullptr; up = up->GetParent(), ++depth) {
         const UiNodeKey key = UiNodeKey::Of(*up);
         if (depth == ancestors_.size()) {
+            // Room for the usual depths at once: a pooled canvas asked again under its pool, deeper than
+            // anywhere it was drawn, allocates nothing in a warm frame.
+            if (ancestors_.capacity() == 0) {
+                ancestors_.reserve(kUsualDepth);
+            }
             ancestors_.push_back(key);
             changed = true;
         } else if (!(ancestors_[depth] == key)) {

@@ -56,6 +56,7 @@ public:
     bool Changed(const Transform& node);
 
 private:
+    static constexpr size_t kUsualDepth = 8;
     std::vector<UiNodeKey> ancestors_;
 };
 

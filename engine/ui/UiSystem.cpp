@@ -51,6 +51,12 @@ bool ElementContains(const UiElement& element, glm::vec2 screenPoint) {
     return depth > 0.0f && element.rect.Contains(local);
 }
 
+// An element's transform moved or re-parented past its rect transform marks its canvas for the next draw
+// step, as a rectangle set through the rect transform does.
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
+    Transform::SetMirrorHook(&Canvas::ElementChanged);
+}
+
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);

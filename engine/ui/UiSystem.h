@@ -43,7 +43,7 @@ struct UiHit {
 class UiSystem final : public EngineSystem {
 public:
     SystemOrder Order() const override { return SystemOrder::Interface; }
-    explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
+    explicit UiSystem(Runtime& runtime);
 
     // Keeps every element's transform in step with its rect transform, headless or not: walks the
     // canvases that an element came to or whose rectangles were set since the last draw step (see

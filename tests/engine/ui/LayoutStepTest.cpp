@@ -9,6 +9,7 @@
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/FlatCamera.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -58,6 +59,13 @@ protected:
         return rect;
     }
 
+    // A stretched element on `parent` with a dot on its top right corner; gives the dot.
+    RectTransform& StretchedWithCornerDot(const char* name, SceneObject& parent) {
+        RectTransform& stretched = AddElement<Image>(name, parent, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+        stretched.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        return AddElement<Image>("Dot", stretched.GetObject(), {1.0f, 1.0f}, {0.0f, 0.0f}, {4.0f, 4.0f});
+    }
+
     std::vector<UiElement> DrawnBars() {
         std::vector<UiElement> elements;
         runtime_.GetSystem<UiSystem>().LayoutWorldCanvases(*barCanvas_->worldCamera.Get(), elements);
@@ -96,8 +104,8 @@ TEST_F(LayoutStepTest, AScreenOfAnotherSizeMovesTheElementsWithoutBeingDrawn) {
     EXPECT_EQ(LocalXY(*corner_), glm::vec2(90.0f, 40.0f));
 }
 
-// A bar that only goes along with its monster and turns is not walked, yet a transform moved by itself
-// is taken in at the next change, measured from the anchors it was moved against.
+// A transform moved by itself is taken in measured from the anchors it was moved against, and kept when
+// the parent's rectangle later changes.
 TEST_F(LayoutStepTest, AMoveMadeThroughTheTransformIsKeptWhenTheParentLaterChanges) {
     monster_->GetTransform().SetPosition({3.0f, 0.0f, 1.0f});
     barCanvas_->GetTransform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
@@ -164,6 +172,85 @@ TEST_F(LayoutStepTest, ACanvasLeftWithoutTheCanvasAboveIsLaidOutOnItsOwn) {
     runtime_.StepFrame();
     runtime_.StepFrame();
     EXPECT_EQ(LocalXY(dot), glm::vec2(0.0f, 0.0f));
+}
+
+// A new parent given through the transform is in place after the next frame, drawn or not: a stretched
+// element moved from the panel to the bar, and one made out of any canvas and then hung on the bar.
+TEST_F(LayoutStepTest, AnElementReParentedThroughItsTransformIsInPlaceAfterOneFrame) {
+    RectTransform& movedDot = StretchedWithCornerDot("Moved", panel_->GetObject());
+    RectTransform& strayDot = StretchedWithCornerDot("Stray", runtime_.CreateObject("Shelf"));
+    runtime_.StepFrame();
+    ASSERT_EQ(LocalXY(movedDot), glm::vec2(100.0f, 50.0f));
+    ASSERT_EQ(LocalXY(strayDot), glm::vec2(0.0f, 0.0f));
+
+    Transform& bar = barCanvas_->GetTransform();
+    movedDot.GetTransform().GetParent()->SetParent(&bar, false);
+    strayDot.GetTransform().GetParent()->SetParent(&bar, false);
+    runtime_.StepFrame();
+    EXPECT_EQ(LocalXY(movedDot), glm::vec2(80.0f, 26.0f));
+    EXPECT_EQ(LocalXY(strayDot), glm::vec2(80.0f, 26.0f));
+}
+
+// The bar's canvas hears of what changes an element's place (its own local position or parent), and of
+// nothing else: a bar that turns and rides on its monster is not walked again, nor is one whose layout
+// has just moved its elements.
+TEST_F(LayoutStepTest, OnlyAMoveOrNewParentOfAnElementMarksItsCanvas) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool marks;
+    };
+    Transform& fill = fill_->GetTransform();
+    Transform& bar = barCanvas_->GetTransform();
+    Transform& monster = monster_->GetTransform();
+    Transform& elsewhere = runtime_.CreateObject("Elsewhere").GetTransform();
+    // The frame after the bar grows, the layout moves the fill, which is no news to the canvas.
+    const Case cases[] = {
+        {"the bar grows",
+         [&] {
+             barCanvas_->GetComponent<RectTransform>()->SetSizeDelta({200.0f, 52.0f});
+         },
+         true},
+        {"the monster moves and the bar turns",
+         [&] {
+             monster.SetPositionAndRotation({4.0f, 0.0f, 2.0f}, EulerToQuat({0.0f, 90.0f, 0.0f}));
+             bar.SetRotation(EulerToQuat({10.0f, 45.0f, 0.0f}));
+         },
+         false},
+        {"the fill turns and grows",
+         [&] {
+             fill.SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+             fill.SetLocalScale({2.0f, 2.0f, 1.0f});
+         },
+         false},
+        {"the fill moves",
+         [&] {
+             fill.SetLocalPosition({1.0f, 2.0f, 0.0f});
+         },
+         true},
+        {"the fill is placed in the world",
+         [&] {
+             fill.SetPosition({4.0f, 3.0f, 2.0f});
+         },
+         true},
+        {"the fill leaves", [&] { fill.SetParent(&elsewhere); }, false},
+        {"the fill comes back", [&] { fill.SetParent(&bar); }, true},
+        {"the bar moves on its monster",
+         [&] {
+             bar.SetLocalPosition({0.0f, 2.5f, 0.0f});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        runtime_.StepFrame();
+        ASSERT_FALSE(barCanvas_->TakeLayoutChange()) << "left waiting after a frame, before " << c.change;
+        c.make();
+        const bool marked = barCanvas_->TakeLayoutChange();
+        EXPECT_EQ(marked, c.marks) << c.change;
+        if (marked) {
+            Canvas::ElementChanged(barCanvas_->GetTransform()); // back for the next frame's draw step
+        }
+    }
 }
 
 } // namespace
