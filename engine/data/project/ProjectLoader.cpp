@@ -62,15 +62,16 @@ std::vector<fs::path> ListFiles(const fs::path& folder, bool recursive, std::vec
         if (Hidden(entry.path())) {
             return;
         }
+        // The entry's own tests follow links but take the type the listing gave when it can: a stat per
+        // file was a tenth of a whole project load.
         std::error_code statusError;
-        const fs::file_status status = entry.status(statusError); // through links
-        if (fs::is_regular_file(status)) {
+        if (entry.is_regular_file(statusError)) {
             files.push_back(entry.path());
-        } else if (fs::is_directory(status)) {
+        } else if (entry.is_directory(statusError)) {
             if (loadable(entry.path().filename().string())) {
                 problems.push_back(entry.path().string() + ": a folder, not a file");
             }
-        } else if (entry.is_symlink(statusError) && !fs::exists(status)) {
+        } else if (entry.is_symlink(statusError) && !entry.exists(statusError)) {
             problems.push_back(entry.path().string() + ": a broken link, not a file");
         } else {
             problems.push_back(entry.path().string() + ": not a regular file");
