@@ -371,7 +371,7 @@ private:
             while (at_ != end_ && IsPlain(static_cast<unsigned char>(*at_))) {
                 ++at_;
             }
-            out.append(run, at_);
+            out.append(run, static_cast<size_t>(at_ - run));
             if (at_ == end_) {
                 return false;
             }

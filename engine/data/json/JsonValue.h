@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -24,7 +25,9 @@ public:
     // `source` names the text in error messages (a file path, or "JSON text").
     static JsonValue Parse(std::string_view text, std::string_view source);
 
-    JsonValue() = default;
+    // Written out, so that a new value (a list item, a member being read) is built from the initializers
+    // below instead of being zero-filled whole first.
+    JsonValue() noexcept {}
 
     Kind GetKind() const { return kind_; }
     bool IsNull() const { return kind_ == Kind::Null; }
@@ -69,6 +72,10 @@ private:
 };
 
 struct JsonMember {
+    // Written out for the same reason as JsonValue's.
+    JsonMember() noexcept {}
+    JsonMember(std::string key, JsonValue value) noexcept : key(std::move(key)), value(std::move(value)) {}
+
     std::string key;
     JsonValue value;
     friend bool operator==(const JsonMember&, const JsonMember&) = default;

@@ -106,6 +106,44 @@ void Store(void* target, const T& value) {
     }
 }
 
+// Where a vector's key puts its component (x, y, z, w), or -1 for any other key.
+int ComponentIndex(const std::string& key) {
+    if (key.size() != 1) {
+        return -1;
+    }
+    switch (key[0]) {
+    case 'x':
+        return 0;
+    case 'y':
+        return 1;
+    case 'z':
+        return 2;
+    case 'w':
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// A strict reader refuses any key but the vector's components, before any component is read.
+void CheckComponentKeys(const JsonValue& value, size_t count, FieldPath& path) {
+    const bool known =
+        std::all_of(value.Members().begin(), value.Members().end(), [count](const JsonMember& m) {
+            const int index = ComponentIndex(m.key);
+            return index >= 0 && static_cast<size_t>(index) < count;
+        });
+    if (known) {
+        return;
+    }
+    if (count == 2) {
+        CheckKeys(value, {"x", "y"}, "a vector", path);
+    } else if (count == 3) {
+        CheckKeys(value, {"x", "y", "z"}, "a vector", path);
+    } else {
+        CheckKeys(value, {"x", "y", "z", "w"}, "a vector", path);
+    }
+}
+
 // The components of a vector or quaternion: an object with x, y, z, w as far as it has them.
 void ReadComponents(const JsonValue& value, size_t count, float* target, ReadPolicy& policy,
                     FieldPath& path) {
@@ -114,22 +152,15 @@ void ReadComponents(const JsonValue& value, size_t count, float* target, ReadPol
                   (count > 3 ? ", w" : "") + ", got " + value.Describe());
     }
     if (policy.Strict()) {
-        if (count == 2) {
-            CheckKeys(value, {"x", "y"}, "a vector", path);
-        } else if (count == 3) {
-            CheckKeys(value, {"x", "y", "z"}, "a vector", path);
-        } else {
-            CheckKeys(value, {"x", "y", "z", "w"}, "a vector", path);
-        }
+        CheckComponentKeys(value, count, path);
     }
-    static constexpr std::string_view kNames[] = {"x", "y", "z", "w"};
     for (const JsonMember& member : value.Members()) {
-        const auto found = std::find(kNames, kNames + count, member.key);
-        if (found != kNames + count) {
+        const int index = ComponentIndex(member.key);
+        if (index >= 0 && static_cast<size_t>(index) < count) {
             path.Push(member.key);
             const float component = ReadFloat(member.value, path);
             if (target != nullptr) {
-                target[found - kNames] = component;
+                target[index] = component;
             }
             path.Pop();
         }
@@ -219,13 +250,7 @@ void ReadFields(const JsonValue& object, const TypeInfo& type, void* owner, Read
                     path.Fail(type.name + " has no such field");
                 }
             } else {
-                if (policy.Strict()) {
-                    for (size_t k = 0; k < i; ++k) {
-                        if (members[k].key == member.key) {
-                            path.Fail("the field is given twice");
-                        }
-                    }
-                }
+                // A key given twice never gets this far: the JSON reader refuses it.
                 ReadValue(member.value, *field, owner != nullptr ? field->address(owner) : nullptr, policy,
                           path);
             }
@@ -347,16 +372,9 @@ const std::string& TextOf(const JsonValue& value, std::string_view what, FieldPa
 
 void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed,
                std::string_view what, FieldPath& path) {
-    const std::vector<JsonMember>& members = object.Members();
-    for (size_t i = 0; i < members.size(); ++i) {
-        const std::string& key = members[i].key;
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-            path.Fail("unknown key '" + Printable(key) + "' in " + std::string(what));
-        }
-        for (size_t k = 0; k < i; ++k) {
-            if (members[k].key == key) {
-                path.Fail("key '" + Printable(key) + "' is given twice in " + std::string(what));
-            }
+    for (const JsonMember& member : object.Members()) {
+        if (std::find(allowed.begin(), allowed.end(), member.key) == allowed.end()) {
+            path.Fail("unknown key '" + Printable(member.key) + "' in " + std::string(what));
         }
     }
 }

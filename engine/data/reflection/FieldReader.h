@@ -72,7 +72,8 @@ void ReadValue(const JsonValue& value, const FieldInfo& field, void* target, Rea
 // The text of `value`, or a failure saying what text was expected there (`what`: "the asset's name").
 const std::string& TextOf(const JsonValue& value, std::string_view what, FieldPath& path);
 
-// Refuses a key of `object` that is not among `allowed`, or one given twice; `what` names the object.
+// Refuses a key of `object` that is not among `allowed`; `what` names the object. (A key given twice
+// never reaches a reader: the JSON reader refuses it.)
 void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed,
                std::string_view what, FieldPath& path);
 

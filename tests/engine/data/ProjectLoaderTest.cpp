@@ -202,6 +202,8 @@ TEST_F(ProjectLoaderTest, BadDataIsOneClearLineNamingTheFileAndField) {
          "field 'mode': -1 is not a value of the field's enumeration (0 to 2)"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"offset": {"x": 1, "q": 2}}})",
          "Fire.asset.json, field 'offset': unknown key 'q' in a vector"},
+        {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"offset": {"x": "far", "w": 2}}})",
+         "Fire.asset.json, field 'offset': unknown key 'w' in a vector"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"other": {"asset": "Snow"}}})",
          "Fire.asset.json, field 'other': no data asset named 'Snow'"},
         {"Fire.asset.json", R"({"type": "TestAsset", "fields": {"other": {"instanceID": 4}}})",
