@@ -3,6 +3,7 @@
 #include "engine/data/json/DataError.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -389,7 +390,18 @@ private:
             }
         }
     }
-    static bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+    // Bytes a string copies as they are: printable ASCII but the quote and the backslash. A table, since the
+    // test runs on every byte of every string of the project.
+    static bool IsPlain(unsigned char c) {
+        static constexpr auto kPlain = [] {
+            std::array<bool, 256> plain{};
+            for (int b = 0x20; b < 0x80; ++b) {
+                plain[static_cast<size_t>(b)] = b != '"' && b != '\\';
+            }
+            return plain;
+        }();
+        return kPlain[c];
+    }
 
     // The sequences RFC 3629 allows, byte by byte, as the library checks them.
     bool ReadUtf8(std::string& out) {

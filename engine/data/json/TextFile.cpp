@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -30,48 +29,38 @@ struct FileDescriptor {
 
 } // namespace
 
-// One copy: the size from the open file, then its bytes read straight into the string that is returned.
+// One copy: the bytes are read straight into the string that is returned, to the end, as a pipe or a file
+// that grows must be read anyway. The size is not asked first: a stat per file costs about what the read at
+// the end does, and most data files fit the first read whole.
 std::string ReadTextFile(const std::filesystem::path& path) {
+    constexpr size_t kFirstRead = 4096;
     const FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
         Unreadable(path, errno);
     }
-    struct stat status {};
-    if (fstat(file.fd, &status) != 0) {
-        Unreadable(path, errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        Unreadable(path, EISDIR);
-    }
-    const auto size = static_cast<size_t>(status.st_size);
-    if (size > JsonValue::kMaxTextBytes) {
-        TooLarge(path);
-    }
-    // One byte more than the size, so that the read that fills it also shows the end: a regular file's read
-    // returns less than asked only there. A file that grew since, or one that reports no size, grows the
-    // string as it is read, to the end.
-    std::string text(size + 1, '\0');
-    const bool regular = S_ISREG(status.st_mode);
+    std::string text(kFirstRead, '\0');
     size_t used = 0;
     for (;;) {
-        const size_t asked = text.size() - used;
-        const ssize_t got = read(file.fd, text.data() + used, asked);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Unreadable(path, errno);
-        }
-        used += static_cast<size_t>(got);
-        if (got == 0 || (regular && static_cast<size_t>(got) < asked)) {
-            break;
-        }
         if (used == text.size()) {
             if (used > JsonValue::kMaxTextBytes) {
                 TooLarge(path);
             }
             text.resize(text.size() * 2);
         }
+        const ssize_t got = read(file.fd, text.data() + used, text.size() - used);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Unreadable(path, errno); // a folder fails here, with EISDIR
+        }
+        if (got == 0) {
+            break;
+        }
+        used += static_cast<size_t>(got);
+    }
+    if (used > JsonValue::kMaxTextBytes) {
+        TooLarge(path);
     }
     text.resize(used);
     return text;

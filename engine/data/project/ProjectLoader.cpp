@@ -35,8 +35,32 @@ std::string StemOf(const std::string& path, std::string_view suffix) {
     return EndsWith(file, suffix) ? file.substr(0, file.size() - suffix.size()) : file;
 }
 
+// The last name of a path the directory listing made (never empty, no separator after it).
+std::string_view FileName(const fs::path& path) {
+    const std::string& native = path.native();
+    return std::string_view(native).substr(native.rfind('/') + 1);
+}
+
 bool Hidden(const fs::path& path) {
-    return path.filename().string().starts_with('.');
+    return FileName(path).starts_with('.');
+}
+
+// fs::path's own order (name by name) for paths that begin with the same `skipped` bytes (the folder listed),
+// without splitting them into names: a separator sorts before every other byte, as the end of a name does.
+bool ListedBefore(const fs::path& a, const fs::path& b, size_t skipped) {
+    const std::string_view x = std::string_view(a.native()).substr(skipped);
+    const std::string_view y = std::string_view(b.native()).substr(skipped);
+    const auto [i, k] = std::mismatch(x.begin(), x.end(), y.begin(), y.end());
+    if (k == y.end()) {
+        return false;
+    }
+    if (i == x.end()) {
+        return true;
+    }
+    if (*i == '/' || *k == '/') {
+        return *i == '/';
+    }
+    return static_cast<unsigned char>(*i) < static_cast<unsigned char>(*k);
 }
 
 void ReadFile(const fs::path& path, std::vector<ProjectFile>& into, std::vector<std::string>& problems) {
@@ -68,7 +92,7 @@ std::vector<fs::path> ListFiles(const fs::path& folder, bool recursive, std::vec
         if (entry.is_regular_file(statusError)) {
             files.push_back(entry.path());
         } else if (entry.is_directory(statusError)) {
-            if (loadable(entry.path().filename().string())) {
+            if (loadable(FileName(entry.path()))) {
                 problems.push_back(entry.path().string() + ": a folder, not a file");
             }
         } else if (entry.is_symlink(statusError) && !entry.exists(statusError)) {
@@ -94,14 +118,16 @@ std::vector<fs::path> ListFiles(const fs::path& folder, bool recursive, std::vec
     if (error) {
         problems.push_back(folder.string() + ": cannot be listed: " + error.message());
     }
-    std::sort(files.begin(), files.end());
+    const size_t skipped = folder.native().size(); // every path listed begins with the folder's
+    std::sort(files.begin(), files.end(),
+              [skipped](const fs::path& a, const fs::path& b) { return ListedBefore(a, b, skipped); });
     return files;
 }
 
 // Two resources whose paths differ only in their extensions cannot be told apart by a load.
 void CheckResourceNames(const fs::path& folder, std::vector<std::string>& problems) {
     std::map<fs::path, fs::path> seen;
-    const auto noName = [](const std::string&) {
+    const auto noName = [](std::string_view) {
         return false;
     };
     for (const fs::path& file : ListFiles(folder, true, problems, noName)) {
@@ -411,12 +437,12 @@ ProjectSources ProjectLoader::ReadSources(const fs::path& directory) {
                           {"prefabs", kPrefabSuffix, false, &sources.prefabs},
                           {"scenes", kSceneSuffix, false, &sources.scenes}};
     for (const Kind& kind : kinds) {
-        const auto loadable = [&kind, &sources](const std::string& name) {
+        const auto loadable = [&kind, &sources](std::string_view name) {
             return EndsWith(name, kind.suffix) || (kind.into == &sources.scenes && name == kBuildListName);
         };
         for (const fs::path& file :
              ListFiles(directory / kind.folder, kind.recursive, sources.problems, loadable)) {
-            const std::string name = file.filename().string();
+            const std::string_view name = FileName(file);
             if (EndsWith(name, kind.suffix)) {
                 ReadFile(file, *kind.into, sources.problems);
             } else if (kind.into == &sources.scenes && name == kBuildListName) {

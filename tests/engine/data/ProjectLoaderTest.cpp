@@ -415,6 +415,32 @@ TEST_F(ProjectLoaderTest, FilesThatDoNotBelongAreProblems) {
     EXPECT_EQ(ProjectLoader::Check(ProjectLoader::ReadSources(project / "absent")).size(), 2u);
 }
 
+// Assets are read folder by folder, names compared one by one: "ice/" comes before "ice-old/" although
+// '-' sorts before '/'. Which of two same-named assets is the duplicate follows from that order.
+TEST_F(ProjectLoaderTest, AssetsAreReadInTheOrderOfTheirFoldersNames) {
+    namespace fs = std::filesystem;
+    const fs::path project = ScratchFolder();
+    fs::copy(FixtureProject(), project, fs::copy_options::recursive);
+    for (const char* folder : {"ice-old", "ice", "ice.b"}) {
+        fs::create_directories(project / "data" / folder);
+        std::ofstream(project / "data" / folder / "Frost.asset.json") << R"({"type": "TestAsset"})";
+    }
+    const ProjectSources sources = ProjectLoader::ReadSources(project);
+    std::vector<std::string> frosts;
+    for (const engine::ProjectFile& file : sources.assets) {
+        if (file.path.ends_with("Frost.asset.json")) {
+            frosts.push_back(file.path);
+        }
+    }
+    const std::vector<std::string> expected = {(project / "data" / "ice" / "Frost.asset.json").string(),
+                                               (project / "data" / "ice-old" / "Frost.asset.json").string(),
+                                               (project / "data" / "ice.b" / "Frost.asset.json").string()};
+    EXPECT_EQ(frosts, expected);
+    const std::vector<std::string> problems = ProjectLoader::Check(sources);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], expected[1] + ": the asset name 'Frost' is also used by " + expected[0]);
+}
+
 // Anything named like a file the loader reads but that cannot be read as one is reported, never skipped.
 TEST_F(ProjectLoaderTest, FoldersAndBrokenLinksNamedLikeFilesAreProblems) {
     namespace fs = std::filesystem;
