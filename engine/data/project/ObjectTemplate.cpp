@@ -8,6 +8,7 @@
 #include "engine/data/reflection/FieldReader.h"
 #include "engine/data/reflection/SettingsCheck.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -258,19 +259,24 @@ int ObjectTemplate::FindNode(const std::string& path) const {
 void ObjectTemplate::CheckFields(const ProjectNames& names, std::vector<std::string>& problems) const {
     for (const TemplateNode& node : nodes_) {
         for (const TemplateComponent& component : node.components) {
+            // A component this file neither places nor overrides is checked whole by the file that places it.
+            const bool touched = component.declaredIn == this ||
+                                 std::any_of(component.layers.begin(), component.layers.end(),
+                                             [this](const FieldLayer& layer) { return layer.file == this; });
+            if (!touched) {
+                continue;
+            }
             const std::unique_ptr<Object> scratch = component.type->create();
             FieldPath path(source_, node.path, component.type->name);
-            bool touched = component.declaredIn == this;
             std::vector<std::string> theirs; // reported by the check of the file that gives them
             const size_t before = problems.size();
             for (const FieldLayer& layer : component.layers) {
                 const bool mine = layer.file == this;
-                touched = touched || mine;
                 FileReferencePolicy policy(names, layer.file, nullptr);
                 ReadFields(*layer.fields, *component.type, scratch.get(), policy, path,
                            mine ? &problems : &theirs);
             }
-            if (touched && problems.size() == before && theirs.empty()) {
+            if (problems.size() == before && theirs.empty()) {
                 CheckSettings(*component.type, *scratch, path, problems);
             }
         }
