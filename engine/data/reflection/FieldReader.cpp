@@ -206,20 +206,30 @@ std::string FieldPath::Context() const {
     return text;
 }
 
+void FieldPath::AppendDeeper(const Segment& segment) {
+    const size_t at = depth_ - kNear;
+    if (at < deeper_.size()) {
+        deeper_[at] = segment;
+    } else {
+        deeper_.push_back(segment);
+    }
+}
+
 std::string FieldPath::Describe() const {
     std::string text = Context();
-    if (segments_.empty()) {
+    if (depth_ == 0) {
         return text;
     }
     text += ", field '";
-    for (size_t i = 0; i < segments_.size(); ++i) {
-        if (segments_[i].index >= 0) {
-            text += '[' + std::to_string(segments_[i].index) + ']';
+    for (size_t i = 0; i < depth_; ++i) {
+        const Segment& segment = At(i);
+        if (segment.index >= 0) {
+            text += '[' + std::to_string(segment.index) + ']';
         } else {
             if (i > 0) {
                 text += '.';
             }
-            text += Printable(segments_[i].name);
+            text += Printable(segment.name);
         }
     }
     return text + "'";

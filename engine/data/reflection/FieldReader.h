@@ -6,6 +6,7 @@
 #include "engine/data/json/JsonValue.h"
 #include "engine/data/reflection/TypeRegistry.h"
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,16 +20,14 @@ namespace engine {
 class FieldPath {
 public:
     explicit FieldPath(std::string_view source, std::string_view object = {}, std::string_view component = {})
-        : source_(source), object_(object), component_(component) {
-        segments_.reserve(8);
-    }
+        : source_(source), object_(object), component_(component) {}
 
-    void Push(std::string_view name) { segments_.push_back({name, -1}); }
-    void Push(size_t index) { segments_.push_back({{}, static_cast<long>(index)}); }
-    void Pop() { segments_.pop_back(); }
-    size_t Depth() const { return segments_.size(); }
+    void Push(std::string_view name) { Append({name, -1}); }
+    void Push(size_t index) { Append({{}, static_cast<long>(index)}); }
+    void Pop() { --depth_; }
+    size_t Depth() const { return depth_; }
     // Back to an earlier depth, after a read that failed part-way down.
-    void Truncate(size_t depth) { segments_.resize(depth); }
+    void Truncate(size_t depth) { depth_ = depth; }
 
     [[noreturn]] void Fail(std::string_view problem) const;
     std::string Describe() const;
@@ -38,12 +37,27 @@ private:
         std::string_view name;
         long index;
     };
+    // Fields nest a few levels deep: those segments live in the path itself (a path is made per component
+    // read), deeper ones in `deeper_`.
+    static constexpr size_t kNear = 8;
+    void Append(const Segment& segment) {
+        if (depth_ < kNear) {
+            near_[depth_] = segment;
+        } else {
+            AppendDeeper(segment);
+        }
+        ++depth_;
+    }
+    void AppendDeeper(const Segment& segment);
+    const Segment& At(size_t i) const { return i < kNear ? near_[i] : deeper_[i - kNear]; }
     std::string Context() const;
 
     std::string_view source_;
     std::string_view object_;
     std::string_view component_;
-    std::vector<Segment> segments_;
+    std::array<Segment, kNear> near_;
+    std::vector<Segment> deeper_;
+    size_t depth_ = 0;
 };
 
 class ReadPolicy {
