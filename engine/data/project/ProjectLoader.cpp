@@ -30,19 +30,19 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string StemOf(const std::string& path, std::string_view suffix) {
-    const std::string file = fs::path(path).filename().string();
-    return EndsWith(file, suffix) ? file.substr(0, file.size() - suffix.size()) : file;
+// The last name of a path (what follows its last separator; empty after a trailing one), as fs::path's
+// filename() gives it, without splitting the path into names.
+std::string_view FileName(std::string_view path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
-// The last name of a path the directory listing made (never empty, no separator after it).
-std::string_view FileName(const fs::path& path) {
-    const std::string& native = path.native();
-    return std::string_view(native).substr(native.rfind('/') + 1);
+std::string StemOf(const std::string& path, std::string_view suffix) {
+    const std::string_view file = FileName(path);
+    return std::string(EndsWith(file, suffix) ? file.substr(0, file.size() - suffix.size()) : file);
 }
 
 bool Hidden(const fs::path& path) {
-    return FileName(path).starts_with('.');
+    return FileName(path.native()).starts_with('.');
 }
 
 // fs::path's own order (name by name) for paths that begin with the same `skipped` bytes (the folder listed),
@@ -92,7 +92,7 @@ std::vector<fs::path> ListFiles(const fs::path& folder, bool recursive, std::vec
         if (entry.is_regular_file(statusError)) {
             files.push_back(entry.path());
         } else if (entry.is_directory(statusError)) {
-            if (loadable(FileName(entry.path()))) {
+            if (loadable(FileName(entry.path().native()))) {
                 problems.push_back(entry.path().string() + ": a folder, not a file");
             }
         } else if (entry.is_symlink(statusError) && !entry.exists(statusError)) {
@@ -442,7 +442,7 @@ ProjectSources ProjectLoader::ReadSources(const fs::path& directory) {
         };
         for (const fs::path& file :
              ListFiles(directory / kind.folder, kind.recursive, sources.problems, loadable)) {
-            const std::string_view name = FileName(file);
+            const std::string_view name = FileName(file.native());
             if (EndsWith(name, kind.suffix)) {
                 ReadFile(file, *kind.into, sources.problems);
             } else if (kind.into == &sources.scenes && name == kBuildListName) {
