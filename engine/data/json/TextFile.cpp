@@ -3,6 +3,7 @@
 #include "engine/data/json/DataError.h"
 #include "engine/data/json/JsonValue.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,27 +42,12 @@ size_t GrownSize(const std::filesystem::path& path, int fd, size_t used) {
     return used * 2;
 }
 
-} // namespace
-
-// One copy: the bytes are read straight into the string that is returned, to the end, as a pipe or a file
-// that grows must be read anyway. The size is only asked of a file that fills the first read: a stat costs
-// about what the read at the end does, and most data files fit the first read whole.
-std::string ReadTextFile(const std::filesystem::path& path) {
-    constexpr size_t kFirstRead = 4096;
-    const FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        Unreadable(path, errno);
-    }
-    std::string text(kFirstRead, '\0');
+// Reads into `room` bytes at `at` until they are full or the file ends; returns how many came. Stopping
+// short therefore always means the end.
+size_t ReadInto(const std::filesystem::path& path, int fd, char* at, size_t room) {
     size_t used = 0;
-    for (;;) {
-        if (used == text.size()) {
-            if (used > JsonValue::kMaxTextBytes) {
-                TooLarge(path);
-            }
-            text.resize(GrownSize(path, file.fd, used));
-        }
-        const ssize_t got = read(file.fd, text.data() + used, text.size() - used);
+    while (used < room) {
+        const ssize_t got = read(fd, at + used, room - used);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -72,6 +58,34 @@ std::string ReadTextFile(const std::filesystem::path& path) {
             break;
         }
         used += static_cast<size_t>(got);
+    }
+    return used;
+}
+
+} // namespace
+
+// Most data files are a few hundred bytes: they are read into a buffer on the stack and copied once into a
+// string of their own size, rather than into a larger string cleared first and kept oversized. A file that
+// fills the buffer goes on straight into the string, grown to the file's size (asked only then: a stat
+// costs about what the read at the end does), and is read to its end, as a pipe or a growing file must be.
+std::string ReadTextFile(const std::filesystem::path& path) {
+    const FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        Unreadable(path, errno);
+    }
+    std::array<char, 16384> first; // all but the largest few data files; filled by the read before the copy
+    const size_t inFirst = ReadInto(path, file.fd, first.data(), first.size());
+    std::string text(first.data(), inFirst);
+    if (inFirst < first.size()) {
+        return text;
+    }
+    size_t used = text.size();
+    while (used == text.size()) {
+        if (used > JsonValue::kMaxTextBytes) {
+            TooLarge(path);
+        }
+        text.resize(GrownSize(path, file.fd, used));
+        used += ReadInto(path, file.fd, text.data() + used, text.size() - used);
     }
     if (used > JsonValue::kMaxTextBytes) {
         TooLarge(path);

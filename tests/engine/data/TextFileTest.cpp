@@ -28,7 +28,7 @@ std::string FailureOf(const std::filesystem::path& path) {
 // Every length around the first read's and its doubling comes back byte for byte.
 TEST(TextFileTest, ReadsEveryFileWhole) {
     const std::filesystem::path folder = ScratchFolder();
-    for (const size_t length : {0u, 1u, 4095u, 4096u, 4097u, 8192u, 51210u}) {
+    for (const size_t length : {0u, 1u, 16383u, 16384u, 16385u, 32768u, 51210u}) {
         std::string bytes(length, '\0');
         for (size_t i = 0; i < length; ++i) {
             bytes[i] = static_cast<char>('a' + i % 23);
