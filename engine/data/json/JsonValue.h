@@ -26,8 +26,8 @@ public:
     static JsonValue Parse(std::string_view text, std::string_view source);
 
     // Written out, so that a new value (a list item, a member being read) is built from the initializers
-    // below instead of being zero-filled whole first.
-    JsonValue() noexcept {}
+    // below instead of being zero-filled whole first. Defined below JsonMember, which it needs whole.
+    JsonValue() noexcept;
 
     Kind GetKind() const { return kind_; }
     bool IsNull() const { return kind_ == Kind::Null; }
@@ -80,6 +80,8 @@ struct JsonMember {
     JsonValue value;
     friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
+
+inline JsonValue::JsonValue() noexcept {}
 
 // Text from a file or a key, made safe to quote in a one-line message: control characters and invalid
 // UTF-8 are escaped, and text longer than `maxShown` bytes is cut.
